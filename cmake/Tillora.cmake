@@ -1,0 +1,30 @@
+# Helpers for the per-subsystem libraries.
+
+# Logic library: QtCore only, never widgets. Only core links Qt SQL, and
+# privately, so everything else reaches the database through core::Database.
+function(tillora_logic_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC tillora_common Qt6::Core ${ARG_LIBS})
+  target_precompile_headers(${name} PRIVATE <QtCore/QtCore>)
+endfunction()
+
+# Screens library: widgets on top of its subsystem's logic.
+function(tillora_screens_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC tillora_common Qt6::Widgets ${ARG_LIBS})
+  target_precompile_headers(${name} PRIVATE <QtCore/QtCore> <QtWidgets/QtWidgets>)
+endfunction()
+
+# A Qt Test executable registered with CTest. Tests run offscreen and against
+# the private test server that scripts/test starts.
+function(tillora_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tillora_common tillora_test_support Qt6::Test ${ARG_LIBS})
+  target_precompile_headers(${name} REUSE_FROM tillora_test_pch)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TILLORA_SCHEMA=${CMAKE_SOURCE_DIR}/schema/retaildbstructure.sql"
+    TIMEOUT 300)
+endfunction()

@@ -1,0 +1,93 @@
+#include "app/commandline.h"
+
+#include "core/appfolder.h"
+#include "core/errorlog.h"
+#include "core/messages.h"
+#include "core/schemarunner.h"
+#include "core/settingsfile.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+
+/// Messages for the console: errors to stderr, questions answered Yes
+/// (the caller asked for the command explicitly).
+class ConsoleMessages : public Messages {
+public:
+    void ShowError(const QString& m) override { QTextStream(stderr) << "error: " << m << Qt::endl; }
+    void ShowInfo(const QString& m) override { QTextStream(stdout) << m << Qt::endl; }
+    int AskConfirm(const QString&) override { return Yes; }
+};
+
+QString readSecretFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+} // namespace
+
+std::optional<int> RunCommandLine(const QStringList& args)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Tillora point of sale"));
+    p.addHelpOption();
+    QCommandLineOption initSettings(QStringLiteral("init-settings"),
+                                    QStringLiteral("Create the settings file quendal.dll in the application folder."));
+    QCommandLineOption setupDb(QStringLiteral("setup-database"),
+                               QStringLiteral("Create database retaildb from retaildbstructure.sql (all data is lost)."));
+    QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Database server (host or host:port)."),
+                              QStringLiteral("server"));
+    QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Database user."), QStringLiteral("user"));
+    QCommandLineOption passwordFile(QStringLiteral("password-file"),
+                                    QStringLiteral("File holding the database password."), QStringLiteral("file"));
+    QCommandLineOption script(QStringLiteral("script"), QStringLiteral("Database script (default: in the application folder)."),
+                              QStringLiteral("file"));
+    p.addOptions({initSettings, setupDb, server, user, passwordFile, script});
+    p.process(args);
+
+    if (!p.isSet(initSettings) && !p.isSet(setupDb))
+        return std::nullopt;
+
+    QDir().mkpath(AppFolder::path());
+    ConsoleMessages messages;
+    ErrorLog log(AppFolder::filePath(QStringLiteral("Errorlog.log")));
+    SettingsFile settings(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey());
+
+    if (p.isSet(initSettings)) {
+        ConnectionSettings cs;
+        cs.server = p.value(server);
+        cs.user = p.value(user);
+        cs.password = readSecretFile(p.value(passwordFile));
+        cs.driverVersion = QStringLiteral("5.1");
+        QString error;
+        if (cs.server.isEmpty() || cs.user.isEmpty() || cs.password.isEmpty()) {
+            messages.ShowError(QStringLiteral("--init-settings needs --server, --user and --password-file"));
+            return 2;
+        }
+        if (!settings.Create(cs, &error)) {
+            messages.ShowError(error);
+            return 1;
+        }
+    }
+    if (p.isSet(setupDb)) {
+        ConnectionSettings cs;
+        QString error;
+        if (!settings.ReadConnectionSettings(&cs, &error)) {
+            log.WriteErrorLog(error);
+            messages.ShowError(error);
+            return 1;
+        }
+        const QString scriptPath =
+            p.isSet(script) ? p.value(script) : AppFolder::filePath(QStringLiteral("retaildbstructure.sql"));
+        SchemaRunner runner(&messages, &log);
+        const auto result = runner.SetupDatabase(cs, scriptPath, false);
+        return result.failed ? 1 : 0;
+    }
+    return 0;
+}

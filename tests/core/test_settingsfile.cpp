@@ -1,0 +1,168 @@
+#include "core/formatting.h"
+#include "core/schemarunner.h"
+#include "core/settingsfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+/// The settings file codec, the script splitter and the text helpers: no
+/// database needed.
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("quendal.dll")); }
+    const QByteArray key = QByteArrayLiteral("Qz7#Lm2@Xv9");
+
+private slots:
+    void init() { QFile::remove(path()); }
+
+    void offsetsAndLengths()
+    {
+        SettingsFile f(path(), key);
+        QString error;
+        QVERIFY2(f.SaveConnectionSettings({QStringLiteral("127.0.0.1"), QStringLiteral("shopuser"), QStringLiteral("pw12"),
+                                           QStringLiteral("5.1")},
+                                          &error),
+                 qPrintable(error));
+        QFile raw(path());
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray bytes = raw.readAll();
+        QCOMPARE(bytes.mid(3199, 8), QByteArrayLiteral("09080403"));
+        QCOMPARE(bytes.mid(3299, 35), QByteArray("127.0.0.1") + QByteArray(26, '0'));
+        QCOMPARE(bytes.mid(3399, 8), QByteArrayLiteral("shopuser"));
+        QCOMPARE(bytes.mid(3599, 4), QByteArrayLiteral("pw12"));
+        QCOMPARE(bytes.mid(3699, 35), QByteArray("5.1") + QByteArray(32, '0'));
+        QCOMPARE(raw.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+
+        ConnectionSettings back;
+        QVERIFY(f.ReadConnectionSettings(&back, &error));
+        QCOMPARE(back.server, QStringLiteral("127.0.0.1"));
+        QCOMPARE(back.user, QStringLiteral("shopuser"));
+        QCOMPARE(back.password, QStringLiteral("pw12"));
+        QCOMPARE(back.driverVersion, QStringLiteral("5.1"));
+    }
+
+    void longValuesAreRefusedAndReadsStopAt30()
+    {
+        SettingsFile f(path(), key);
+        QString error;
+        const QString server31 = QString(31, QLatin1Char('s'));
+        QVERIFY(!f.SaveConnectionSettings({server31, QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("5.1")}, &error));
+        QVERIFY(error.contains(QStringLiteral("30")));
+
+        // A file written by another program with a 31 in the length field reads 30.
+        QVERIFY(f.SaveConnectionSettings({QStringLiteral("x"), QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("5.1")}, &error));
+        QFile raw(path());
+        QVERIFY(raw.open(QIODevice::ReadWrite));
+        raw.seek(3199);
+        raw.write("31010103");
+        raw.seek(3299);
+        raw.write(server31.toLatin1() + "0000");
+        raw.close();
+        ConnectionSettings back;
+        QVERIFY(f.ReadConnectionSettings(&back, &error));
+        QCOMPARE(back.server, QString(30, QLatin1Char('s')));
+    }
+
+    void badFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("create");
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("short") << QByteArray(100, ' ') << true;
+        QTest::newRow("garbled lengths") << QByteArray(5000, 'x') << true;
+    }
+    void badFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, create);
+        if (create) {
+            QFile raw(path());
+            QVERIFY(raw.open(QIODevice::WriteOnly));
+            raw.write(content);
+        }
+        SettingsFile f(path(), key);
+        ConnectionSettings cs;
+        QString error;
+        QVERIFY(!f.ReadConnectionSettings(&cs, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void padAndScramble()
+    {
+        QCOMPARE(SettingsFile::PadText("abc"), QByteArray("abc") + QByteArray(32, '0'));
+        QCOMPARE(SettingsFile::PadText(QByteArray(40, 'a')), QByteArray(40, 'a'));
+        const QByteArray padded = SettingsFile::PadText("secret99");
+        const QByteArray once = SettingsFile::ScrambleText(padded, key);
+        QVERIFY(once != padded);
+        QCOMPARE(SettingsFile::ScrambleText(once, key), padded);
+        QCOMPARE(SettingsFile::ScrambleText(padded, key), once); // same password, same bytes each save
+        // The key array is advanced by 17 per use: position 11 uses k[0]+17.
+        const QByteArray zeros(12, '\0');
+        const QByteArray s = SettingsFile::ScrambleText(zeros, key);
+        QCOMPARE(static_cast<unsigned char>(s.at(11)), static_cast<unsigned char>((key.at(0) + 17) & 255));
+    }
+
+    void adminPassword()
+    {
+        SettingsFile f(path(), key);
+        QString error, pw;
+        bool stored = true;
+        QVERIFY(f.Create({QStringLiteral("h"), QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("5.1")}, &error));
+        QVERIFY(f.ReadAdminPassword(&pw, &stored, &error));
+        QVERIFY(!stored);
+        QVERIFY(f.SaveAdminPassword(QStringLiteral("manager1"), &error));
+        QVERIFY(f.ReadAdminPassword(&pw, &stored, &error));
+        QVERIFY(stored);
+        QCOMPARE(pw, QStringLiteral("manager1"));
+        QFile raw(path());
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QVERIFY(!raw.readAll().contains("manager1"));
+    }
+
+    void scriptSplitting()
+    {
+        bool sawEnd = false;
+        const QString script = QStringLiteral("create table a (x int\nnot null);\nselect 1;\n\nselect\n 2;\nEnd Of File\nselect 3;\n");
+        const QStringList s = SchemaRunner::statements(script, &sawEnd);
+        QVERIFY(sawEnd);
+        QCOMPARE(s, QStringList({QStringLiteral("create table a (x intnot null)"), QStringLiteral("select 1"),
+                                 QStringLiteral("select 2")}));
+        SchemaRunner::statements(QStringLiteral("select 1;\n"), &sawEnd);
+        QVERIFY(!sawEnd);
+    }
+
+    void formatting_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("12.5") << 12.5 << "12.50" << "12.5";
+        QTest::newRow("whole") << 3.0 << "3.00" << "3";
+        QTest::newRow("negative zero") << -0.0 << "0.00" << "0";
+        QTest::newRow("tenth") << 0.1 << "0.10" << "0.1";
+        QTest::newRow("negative") << -7.66 << "-7.66" << "-7.66";
+    }
+    void formatting()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, money);
+        QFETCH(QString, number);
+        QCOMPARE(Fmt::Money(value), money);
+        QCOMPARE(Fmt::Number(value), number);
+    }
+
+    void roundingAndDates()
+    {
+        QCOMPARE(Fmt::RoundHalfEven(0.125), 0.12);
+        QCOMPARE(Fmt::RoundHalfEven(0.375), 0.38);
+        QCOMPARE(Fmt::RoundHalfEven(7.666), 7.67);
+        QCOMPARE(Fmt::SqlDate(QDate(2012, 5, 9)), QStringLiteral("2012-5-9"));
+        QCOMPARE(Fmt::SqlTime(QTime(9, 5, 7)), QStringLiteral("9:5:7"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "test_settingsfile.moc"
