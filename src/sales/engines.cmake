@@ -1,0 +1,2 @@
+# Offer and tax engines.
+list(APPEND SALES_ENGINE_SOURCES)

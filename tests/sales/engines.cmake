@@ -1,0 +1,1 @@
+# Tests of the offer and tax engines.

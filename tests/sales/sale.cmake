@@ -1,0 +1,1 @@
+# Tests of the sale in progress and the sales screen.
