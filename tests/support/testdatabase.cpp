@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 ConnectionSettings TestDatabase::serverSettings()
@@ -63,8 +64,9 @@ TestDatabase::TestDatabase(const QString& name)
     }
     for (const Row& r : m_db->query(QStringLiteral("select table_name as t from information_schema.tables "
                                                    "where table_schema = ? and table_name <> 'schemaversion'"),
-                                    {m_name}))
+                                    {m_name})) {
         m_tables << r.text(QStringLiteral("t"));
+    }
     m_ok = true;
 }
 
@@ -92,9 +94,24 @@ void TestDatabase::reset()
         return;
     if (m_db->inTransaction())
         m_db->RollbackTransaction();
-    m_db->ExecuteSql(QStringLiteral("SET FOREIGN_KEY_CHECKS=0"));
+    // TRUNCATE recreates each table's file and is slow on a busy disk; empty
+    // only the tables a test wrote to and restart their ids.
+    QStringList counts;
     for (const QString& t : m_tables)
-        m_db->ExecuteSql(QStringLiteral("truncate table ") + t);
+        counts << QStringLiteral("(select count(*) from %1) as %1").arg(t);
+    const Rows used = m_db->query(QStringLiteral("select ") + counts.join(QStringLiteral(", ")));
+    QSet<QString> idsMoved;
+    for (const Row& r : m_db->query(QStringLiteral("select table_name as t from information_schema.tables "
+                                                   "where table_schema = ? and auto_increment > 1"),
+                                    {m_name}))
+        idsMoved.insert(r.text(QStringLiteral("t")));
+    for (const QString& t : m_tables) {
+        const bool hasRows = used.first().integer(t) != 0;
+        if (hasRows)
+            m_db->ExecuteSql(QStringLiteral("delete from ") + t);
+        if (hasRows || idsMoved.contains(t))
+            m_db->ExecuteSql(QStringLiteral("alter table %1 auto_increment = 1").arg(t));
+    }
     m_session = Session();
     m_session.DbConnected = true;
     m_session.CurrentStaff = QStringLiteral("Tester");
