@@ -309,4 +309,25 @@ CREATE TABLE zreport (
  date DATETIME NULL,
  KEY ix_zreport_date (date)
 ) ENGINE=InnoDB;
+/* A suspended sale's money, kept with its tempgrid rows so that the sale
+   survives a restart of the program and can still be resumed. One row per
+   suspended invoice, removed on resume. */
+CREATE TABLE suspendedsale (
+ invoiceid INT NOT NULL PRIMARY KEY,
+ subtotal DOUBLE NOT NULL DEFAULT 0,
+ nettotal DOUBLE NOT NULL DEFAULT 0,
+ discountamount DOUBLE NOT NULL DEFAULT 0,
+ cashpaid DOUBLE NOT NULL DEFAULT 0,
+ couponpaid DOUBLE NOT NULL DEFAULT 0,
+ card DOUBLE NOT NULL DEFAULT 0,
+ layawayamount DOUBLE NOT NULL DEFAULT 0,
+ cardcharge DOUBLE NOT NULL DEFAULT 0,
+ cashback DOUBLE NOT NULL DEFAULT 0,
+ tempcashback DOUBLE NOT NULL DEFAULT 0,
+ offertotal DOUBLE NOT NULL DEFAULT 0,
+ totaltax DOUBLE NOT NULL DEFAULT 0,
+ salecustomerid INT NOT NULL DEFAULT 0,
+ customercredit DOUBLE NOT NULL DEFAULT 0,
+ customercreditlimit DOUBLE NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
 End Of File

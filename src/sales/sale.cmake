@@ -1,2 +1,6 @@
 # The sale in progress: item entry, tendering, line operations.
 list(APPEND SALES_SALE_SOURCES)
+# Line operations: void, suspend and resume (parked in the database), cancel.
+list(APPEND SALES_SALE_SOURCES voidrowkind.h voidrowkind.cpp)
+list(APPEND SALES_SALE_SOURCES suspendstore.h suspendstore.cpp)
+list(APPEND SALES_SALE_SOURCES voidcancelstore.h voidcancelstore.cpp)

@@ -1,0 +1,122 @@
+#include "sales/suspendstore.h"
+
+#include "core/database.h"
+#include "core/formatting.h"
+
+namespace {
+
+// Tender and adjustment rows; offers and taxes are rebuilt on resume.
+bool isParkedRow(const QString& code)
+{
+    return code.startsWith(QLatin1Char('-')) && !code.startsWith(QLatin1String("-D"))
+        && !code.startsWith(QLatin1String("-T"));
+}
+
+} // namespace
+
+void SuspendStore::Suspend(qint64 invoiceId, const QList<GridRow>& grid, const SuspendedMoney& money)
+{
+    Transaction work(m_db);
+    for (qsizetype i = grid.size() - 1; i >= 0; --i) {
+        const GridRow& row = grid.at(i);
+        if (isParkedRow(row.code))
+            m_db.ExecuteSql(QStringLiteral("insert into tempgrid values(?,?,?,?)"),
+                            {invoiceId, row.code, row.description, row.amount});
+    }
+    m_db.ExecuteSql(
+        QStringLiteral("insert into suspendedsale(invoiceid,subtotal,nettotal,discountamount,cashpaid,couponpaid,card,"
+                       "layawayamount,cardcharge,cashback,tempcashback,offertotal,totaltax,salecustomerid,customercredit,"
+                       "customercreditlimit) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        {invoiceId, money.SubTotal, money.NetTotal, money.DiscountAmount, money.CashPaid, money.CouponPaid, money.Card,
+         money.LayawayAmount, money.CardCharge, money.Cashback, money.TempCashback, money.OfferTotal, money.TotalTax,
+         money.SaleCustomerId, money.CustomerCredit, money.CustomerCreditLimit});
+    work.commit();
+}
+
+ResumedSale SuspendStore::Resume(qint64 invoiceId)
+{
+    Transaction work(m_db);
+    ResumedSale out;
+    out.rows = lineRows(invoiceId, &out.lineCount);
+    out.rows += offerRows(invoiceId);
+    out.rows += taxRows(invoiceId);
+
+    const Rows saved = m_db.query(QStringLiteral("select * from suspendedsale where invoiceid=?"), {invoiceId});
+    if (!saved.isEmpty()) {
+        const Row& r = saved.first();
+        SuspendedMoney& m = out.money;
+        m.SubTotal = r.number(QStringLiteral("subtotal"));
+        m.NetTotal = r.number(QStringLiteral("nettotal"));
+        m.DiscountAmount = r.number(QStringLiteral("discountamount"));
+        m.CashPaid = r.number(QStringLiteral("cashpaid"));
+        m.CouponPaid = r.number(QStringLiteral("couponpaid"));
+        m.Card = r.number(QStringLiteral("card"));
+        m.LayawayAmount = r.number(QStringLiteral("layawayamount"));
+        m.CardCharge = r.number(QStringLiteral("cardcharge"));
+        m.Cashback = r.number(QStringLiteral("cashback"));
+        m.TempCashback = r.number(QStringLiteral("tempcashback"));
+        m.OfferTotal = r.number(QStringLiteral("offertotal"));
+        m.TotalTax = r.number(QStringLiteral("totaltax"));
+        m.SaleCustomerId = r.integer(QStringLiteral("salecustomerid"));
+        m.CustomerCredit = r.number(QStringLiteral("customercredit"));
+        m.CustomerCreditLimit = r.number(QStringLiteral("customercreditlimit"));
+    }
+
+    // tempgrid has no key of its own; rows come back in the order written.
+    for (const Row& r : m_db.query(QStringLiteral("select * from tempgrid where invoiceid=?"), {invoiceId}))
+        out.rows.append({r.text(QStringLiteral("col1")), r.text(QStringLiteral("col2")), r.text(QStringLiteral("col3"))});
+
+    m_db.ExecuteSql(QStringLiteral("delete from tempgrid where invoiceid=?"), {invoiceId});
+    m_db.ExecuteSql(QStringLiteral("delete from suspendedsale where invoiceid=?"), {invoiceId});
+    work.commit();
+    return out;
+}
+
+qint64 SuspendStore::FindSuspendedInvoice()
+{
+    return m_db.scalar(QStringLiteral("select invoiceid from suspendedsale order by invoiceid asc limit 1")).toLongLong();
+}
+
+QList<GridRow> SuspendStore::lineRows(qint64 invoiceId, int* lineCount)
+{
+    QList<GridRow> rows;
+    // Voided lines use up their line number but show no row.
+    for (const Row& r : m_db.query(
+             QStringLiteral("select * from sale where units > 0 and invoiceid=? order by saleid asc"), {invoiceId})) {
+        ++*lineCount;
+        if (r.integer(QStringLiteral("voidcancel")) != 0)
+            continue;
+        const qint64 units = r.integer(QStringLiteral("units"));
+        const QString description = r.text(QStringLiteral("description"));
+        rows.append({QString::number(*lineCount),
+                     units >= 2 ? QStringLiteral("%1 X %2").arg(units).arg(description) : description,
+                     Fmt::Money(r.number(QStringLiteral("totalamount")))});
+    }
+    return rows;
+}
+
+QList<GridRow> SuspendStore::offerRows(qint64 invoiceId)
+{
+    QList<GridRow> rows;
+    for (const Row& r : m_db.query(QStringLiteral("select offerid, description, sum(reduction) as reduction, count(*) as "
+                                                  "units  from invoiceoffer where invoiceid=? group by offerid order by offerid"),
+                                   {invoiceId})) {
+        const qint64 units = r.integer(QStringLiteral("units"));
+        const QString description = r.text(QStringLiteral("description"));
+        rows.append({QStringLiteral("-D") + r.text(QStringLiteral("offerid")),
+                     units >= 2 ? QString(QString::number(units) + QLatin1Char('X') + description) : description,
+                     QLatin1Char('-') + Fmt::Number(r.number(QStringLiteral("reduction")))});
+    }
+    return rows;
+}
+
+QList<GridRow> SuspendStore::taxRows(qint64 invoiceId)
+{
+    QList<GridRow> rows;
+    for (const Row& r : m_db.query(QStringLiteral("select sum(total) as totalamount, taxid, taxname from invoicetaxes "
+                                                  "where invoiceid=? group by taxid order by taxid"),
+                                   {invoiceId}))
+        rows.append({QStringLiteral("-T") + r.text(QStringLiteral("taxid")), r.text(QStringLiteral("taxname")),
+                     Fmt::Number(r.number(QStringLiteral("totalamount")))});
+    return rows;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "sales/gridrow.h"
+
+#include <QList>
+
+class Database;
+
+/// The money of a sale as it stood when it was suspended.
+struct SuspendedMoney {
+    double SubTotal = 0;
+    double NetTotal = 0;
+    double DiscountAmount = 0;
+    double CashPaid = 0;
+    double CouponPaid = 0;
+    double Card = 0;
+    double LayawayAmount = 0;
+    double CardCharge = 0;
+    double Cashback = 0;
+    double TempCashback = 0;
+    double OfferTotal = 0;
+    double TotalTax = 0;
+    qint64 SaleCustomerId = 0;
+    double CustomerCredit = 0;
+    double CustomerCreditLimit = 0;
+    bool operator==(const SuspendedMoney&) const = default;
+};
+
+/// What Resume puts back on the sales screen: the grid rebuilt from the
+/// database, the last line number used and the money.
+struct ResumedSale {
+    QList<GridRow> rows;
+    int lineCount = 0;
+    SuspendedMoney money;
+};
+
+/// Parks a sale in the database and brings it back. The tender and
+/// adjustment rows go to tempgrid and the money to suspendedsale, so a
+/// suspended sale outlives the program; lines, offers and taxes are already
+/// in the database and are rebuilt from there.
+class SuspendStore {
+public:
+    explicit SuspendStore(Database& db) : m_db(db) {}
+
+    /// Writes the grid's tender and adjustment rows (last row first) and the
+    /// money in one transaction. Throws DbError; nothing is then written.
+    void Suspend(qint64 invoiceId, const QList<GridRow>& grid, const SuspendedMoney& money);
+
+    /// Rebuilds the suspended sale and removes its parked rows in one
+    /// transaction. Throws DbError; nothing is then removed.
+    ResumedSale Resume(qint64 invoiceId);
+
+    /// The invoice suspended by an earlier run, 0 when there is none.
+    qint64 FindSuspendedInvoice();
+
+private:
+    QList<GridRow> lineRows(qint64 invoiceId, int* lineCount);
+    QList<GridRow> offerRows(qint64 invoiceId);
+    QList<GridRow> taxRows(qint64 invoiceId);
+
+    Database& m_db;
+};
