@@ -4,3 +4,5 @@ list(APPEND SALES_SALE_SOURCES)
 list(APPEND SALES_SALE_SOURCES voidrowkind.h voidrowkind.cpp)
 list(APPEND SALES_SALE_SOURCES suspendstore.h suspendstore.cpp)
 list(APPEND SALES_SALE_SOURCES voidcancelstore.h voidcancelstore.cpp)
+# Tendering and invoice completion.
+list(APPEND SALES_SALE_SOURCES invoicetotals.h tenderrules.cpp tenderrules.h invoicecompletion.cpp invoicecompletion.h)

@@ -1,3 +1,6 @@
 # Tests of the sale in progress and the sales screen.
 # Line operations: row classification, parking a suspended sale.
 tillora_test(test_sales_lineopsstores SOURCES test_lineopsstores.cpp LIBS tillora_sales)
+# Tendering and invoice completion.
+tillora_test(test_sales_tenderrules SOURCES test_tenderrules.cpp LIBS tillora_sales)
+tillora_test(test_sales_invoicecompletion SOURCES test_invoicecompletion.cpp LIBS tillora_sales)
