@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QtGlobal>
+
+class Printer;
+class Row;
+struct TillContext;
+
+/// The invoice receipt, always built from the database so that the receipt
+/// of a finished sale and a reprint from the history look the same.
+class Receipts {
+public:
+    Receipts(TillContext& till, Printer& printer);
+
+    /// The newest invoice (after a sale, and the RECEIPT key).
+    bool PrintLastInvoice();
+    /// A given invoice (reprints); adds the shop's advertisement.
+    bool PrintInvoice(qint64 invoiceid);
+
+private:
+    /// False when nothing was printed (a sale open, no such invoice, an error).
+    bool printReceipt(qint64 invoiceid, bool last);
+
+    TillContext& m_till;
+    Printer& m_printer;
+};
