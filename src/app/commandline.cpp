@@ -1,10 +1,17 @@
 #include "app/commandline.h"
 
 #include "core/appfolder.h"
+#include "core/clock.h"
+#include "core/database.h"
 #include "core/errorlog.h"
 #include "core/messages.h"
 #include "core/schemarunner.h"
+#include "core/session.h"
 #include "core/settingsfile.h"
+#include "core/tillcontext.h"
+#include "devices/pdfprinter.h"
+#include "devices/printerfactory.h"
+#include "devices/receipts.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -30,7 +37,47 @@ QString readSecretFile(const QString& path)
     return QString::fromUtf8(f.readAll()).trimmed();
 }
 
+/// Prints one invoice's receipt, to a PDF file when one is named, so a
+/// receipt can be looked at without a printer.
+int PrintInvoiceCommand(const SettingsFile& settings, Messages& messages, const ErrorLog& log, const QString& invoice,
+                        const QString& pdfFile)
+{
+    bool ok = false;
+    const qint64 id = invoice.toLongLong(&ok);
+    if (!ok || id <= 0) {
+        messages.ShowError(QStringLiteral("--print-invoice needs an invoice number"));
+        return 2;
+    }
+    ConnectionSettings cs;
+    QString error;
+    if (!settings.ReadConnectionSettings(&cs, &error)) {
+        log.WriteErrorLog(error);
+        messages.ShowError(error);
+        return 1;
+    }
+    Session session;
+    Database db(session, &messages, &log);
+    if (!db.ConnectDatabase(cs, QStringLiteral("retaildb"), &error)) {
+        log.WriteErrorLog(error);
+        messages.ShowError(error);
+        return 1;
+    }
+    Clock clock;
+    TillContext till{db, messages, session, clock, log};
+    const std::unique_ptr<Printer> printer =
+        pdfFile.isEmpty() ? PrinterFactory::CreateTillPrinter() : std::unique_ptr<Printer>(PdfPrinter::toFile(pdfFile));
+    return Receipts(till, *printer).PrintInvoice(id) ? 0 : 1;
+}
+
 } // namespace
+
+bool CommandLineNeedsFonts(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--print-invoice") == 0)
+            return true;
+    return false;
+}
 
 std::optional<int> RunCommandLine(const QStringList& args)
 {
@@ -48,10 +95,14 @@ std::optional<int> RunCommandLine(const QStringList& args)
                                     QStringLiteral("File holding the database password."), QStringLiteral("file"));
     QCommandLineOption script(QStringLiteral("script"), QStringLiteral("Database script (default: in the application folder)."),
                               QStringLiteral("file"));
-    p.addOptions({initSettings, setupDb, server, user, passwordFile, script});
+    QCommandLineOption printInvoice(QStringLiteral("print-invoice"),
+                                    QStringLiteral("Print the receipt of invoice N (to a PDF file with --pdf)."),
+                                    QStringLiteral("N"));
+    QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("PDF file for --print-invoice."), QStringLiteral("file"));
+    p.addOptions({initSettings, setupDb, server, user, passwordFile, script, printInvoice, pdf});
     p.process(args);
 
-    if (!p.isSet(initSettings) && !p.isSet(setupDb))
+    if (!p.isSet(initSettings) && !p.isSet(setupDb) && !p.isSet(printInvoice))
         return std::nullopt;
 
     QDir().mkpath(AppFolder::path());
@@ -89,5 +140,7 @@ std::optional<int> RunCommandLine(const QStringList& args)
         const auto result = runner.SetupDatabase(cs, scriptPath, false);
         return result.failed ? 1 : 0;
     }
+    if (p.isSet(printInvoice))
+        return PrintInvoiceCommand(settings, messages, log, p.value(printInvoice), p.value(pdf));
     return 0;
 }

@@ -7,3 +7,7 @@
 /// developers. Returns the exit code when the arguments named a command,
 /// nothing when the till should start normally.
 std::optional<int> RunCommandLine(const QStringList& args);
+
+/// True for the commands that lay out text (printing) and so need the
+/// fonts of a GUI application, though they show no window.
+bool CommandLineNeedsFonts(int argc, char** argv);

@@ -3,13 +3,22 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
     {
         // Commands for the scripts run without a display.
-        QCoreApplication core(argc, argv);
+        std::unique_ptr<QCoreApplication> core;
+        if (CommandLineNeedsFonts(argc, argv)) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            core = std::make_unique<QGuiApplication>(argc, argv);
+        } else {
+            core = std::make_unique<QCoreApplication>(argc, argv);
+        }
         QCoreApplication::setApplicationName(QStringLiteral("Tillora"));
         if (const auto code = RunCommandLine(QCoreApplication::arguments()))
             return *code;
