@@ -58,8 +58,13 @@ bool Receipts::printReceipt(qint64 invoiceid, bool last)
             return false;
         }
 
-        const Rows found = last ? db.query(QStringLiteral("select * from invoice order by invoiceid desc limit 1"))
-                                : db.query(InvoiceById, {invoiceid});
+        // The last invoice is this till's own when the session knows it: with
+        // two tills on one server the newest row may be the other till's.
+        Rows found;
+        if (!last || m_till.session.CurrentInvoiceId > 0)
+            found = db.query(InvoiceById, {last ? m_till.session.CurrentInvoiceId : invoiceid});
+        if (last && found.isEmpty())
+            found = db.query(QStringLiteral("select * from invoice order by invoiceid desc limit 1"));
         if (found.isEmpty()) {
             // Nothing to put on paper: say so rather than print an empty bill.
             m_till.messages.ShowInfo(last ? QStringLiteral("There is no invoice to print")

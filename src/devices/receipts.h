@@ -12,7 +12,8 @@ class Receipts {
 public:
     Receipts(TillContext& till, Printer& printer);
 
-    /// The newest invoice (after a sale, and the RECEIPT key).
+    /// The last invoice (after a sale, and the RECEIPT key): the session's
+    /// CurrentInvoiceId when set, else the newest in the database.
     bool PrintLastInvoice();
     /// A given invoice (reprints); adds the shop's advertisement.
     bool PrintInvoice(qint64 invoiceid);

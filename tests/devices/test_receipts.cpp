@@ -318,6 +318,25 @@ private slots:
         QVERIFY(printer->current.lines.isEmpty());
     }
 
+    void lastInvoiceIsThisTillsOwn_data()
+    {
+        QTest::addColumn<qint64>("current");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("session knows its invoice") << qint64(1) << QStringLiteral("Invoice No : 1");
+        QTest::newRow("no invoice this run: the newest") << qint64(0) << QStringLiteral("Invoice No : 2");
+        QTest::newRow("unknown id: the newest") << qint64(7) << QStringLiteral("Invoice No : 2");
+    }
+    void lastInvoiceIsThisTillsOwn()
+    {
+        QFETCH(qint64, current);
+        QFETCH(QString, printed);
+        addInvoice({});
+        addInvoice({}); // another till's, finished a moment later
+        t.session().CurrentInvoiceId = current;
+        QVERIFY(Receipts(t.till(), *printer).PrintLastInvoice());
+        QVERIFY(this->printed().contains(printed));
+    }
+
     void nothingToPrintOnAnEmptyDatabase()
     {
         QVERIFY(!Receipts(t.till(), *printer).PrintLastInvoice());

@@ -1,5 +1,11 @@
 #include "devices/pdfprinter.h"
+#include "core/errorlog.h"
 #include "devices/printerfactory.h"
+#include "devices/printlayout.h"
+#include "devices/systemprinter.h"
+#include "recordingmessages.h"
+
+#include <QPrinterInfo>
 
 #include <QDir>
 #include <QFile>
@@ -7,8 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-/// PDF receipts: one 80 mm page per document, as long as its content.
-class TestPdfPrinter : public QObject {
+/// The printers: PDF receipts (one 80 mm page per document, as long as its
+/// content) and the default printer when there is none.
+class TestPrinters : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -76,7 +83,22 @@ private slots:
         printer->EndDoc();
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("env/receipt-0001.pdf"))));
     }
+
+    void noDefaultPrinterSaysSo()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("this machine has a default printer");
+        SystemPrinter printer;
+        RecordingMessages messages;
+        ErrorLog log(dir.filePath(QStringLiteral("Errorlog.log")));
+        PrintLayout layout(printer, messages, log);
+        layout.PrintCentered(QStringLiteral("INVOICE"));
+        layout.PrintWrapped(QStringLiteral("Invoice No : 1"));
+        QVERIFY(!layout.EndDoc());
+        QCOMPARE(messages.errors().size(), 1);
+        QVERIFY2(messages.errors().first().startsWith(QLatin1String("No printer is installed.")), qPrintable(messages.last()));
+    }
 };
 
-QTEST_MAIN(TestPdfPrinter)
-#include "test_pdfprinter.moc"
+QTEST_MAIN(TestPrinters)
+#include "test_printers.moc"
