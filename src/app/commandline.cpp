@@ -37,6 +37,17 @@ QString readSecretFile(const QString& path)
     return QString::fromUtf8(f.readAll()).trimmed();
 }
 
+/// The connection settings from quendal.dll; a failure is logged and shown.
+bool readConnection(const SettingsFile& settings, Messages& messages, const ErrorLog& log, ConnectionSettings* cs)
+{
+    QString error;
+    if (settings.ReadConnectionSettings(cs, &error))
+        return true;
+    log.WriteErrorLog(error);
+    messages.ShowError(error);
+    return false;
+}
+
 /// Prints one invoice's receipt, to a PDF file when one is named, so a
 /// receipt can be looked at without a printer.
 int PrintInvoiceCommand(const SettingsFile& settings, Messages& messages, const ErrorLog& log, const QString& invoice,
@@ -49,12 +60,9 @@ int PrintInvoiceCommand(const SettingsFile& settings, Messages& messages, const 
         return 2;
     }
     ConnectionSettings cs;
-    QString error;
-    if (!settings.ReadConnectionSettings(&cs, &error)) {
-        log.WriteErrorLog(error);
-        messages.ShowError(error);
+    if (!readConnection(settings, messages, log, &cs))
         return 1;
-    }
+    QString error;
     Session session;
     Database db(session, &messages, &log);
     if (!db.ConnectDatabase(cs, QStringLiteral("retaildb"), &error)) {
@@ -128,12 +136,8 @@ std::optional<int> RunCommandLine(const QStringList& args)
     }
     if (p.isSet(setupDb)) {
         ConnectionSettings cs;
-        QString error;
-        if (!settings.ReadConnectionSettings(&cs, &error)) {
-            log.WriteErrorLog(error);
-            messages.ShowError(error);
+        if (!readConnection(settings, messages, log, &cs))
             return 1;
-        }
         const QString scriptPath =
             p.isSet(script) ? p.value(script) : AppFolder::filePath(QStringLiteral("retaildbstructure.sql"));
         SchemaRunner runner(&messages, &log);

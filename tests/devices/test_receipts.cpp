@@ -74,13 +74,7 @@ private slots:
     {
         setSetting("businessname", QStringLiteral("Corner Shop"));
         setSetting("businessaddress", QStringLiteral("1 High Street"));
-        Invoice i;
-        i.total = 5.17;
-        i.discount = 0.5;
-        i.nettotal = 4.37;
-        i.cash = 10;
-        i.changedue = 5.63;
-        const qint64 id = addInvoice(i);
+        const qint64 id = addInvoice({.total = 5.17, .discount = 0.5, .nettotal = 4.37, .cash = 10, .changedue = 5.63});
         addSale(id, "Milk", 1, 1.20);
         addSale(id, "Cola", 3, 2.97);
         addSale(id, "Semi Skimmed Milk 2 Litre Bottle Fresh", 1, 1.45, 1);
@@ -168,9 +162,7 @@ private slots:
         QFETCH(int, units);
         QFETCH(QString, description);
         QFETCH(QStringList, lines);
-        Invoice i;
-        i.total = 8;
-        const qint64 id = addInvoice(i);
+        const qint64 id = addInvoice({.total = 8});
         addSale(id, description.toLatin1().constData(), units, 8.00, voidcancel);
         QVERIFY(Receipts(t.till(), *printer).PrintInvoice(id));
         QCOMPARE(itemLines(), lines);
@@ -178,11 +170,7 @@ private slots:
 
     void noTaxesNoOffersNoHeadings()
     {
-        Invoice i;
-        i.total = 8;
-        i.nettotal = 8;
-        i.card = 8;
-        const qint64 id = addInvoice(i);
+        const qint64 id = addInvoice({.total = 8, .nettotal = 8, .card = 8});
         addSale(id, "Milk", 1, 8);
         QVERIFY(Receipts(t.till(), *printer).PrintInvoice(id));
         const QStringList all = printed();
@@ -200,14 +188,8 @@ private slots:
 
     void paymentsInOrder()
     {
-        Invoice i;
-        i.discount = 1;
-        i.cardcharge = 2;
-        i.cash = 3;
-        i.card = 4;
-        i.coupon = 5;
-        i.layaway = 6;
-        const qint64 id = addInvoice(i);
+        const qint64 id =
+            addInvoice({.discount = 1, .cardcharge = 2, .cash = 3, .card = 4, .coupon = 5, .layaway = 6});
         QVERIFY(Receipts(t.till(), *printer).PrintInvoice(id));
         const QStringList all = printed();
         const int first = all.indexOf(row(QStringLiteral("Discount"), QStringLiteral("1.00")));
@@ -229,9 +211,7 @@ private slots:
     {
         QFETCH(int, cancel);
         QFETCH(QString, banner);
-        Invoice i;
-        i.cancel = cancel;
-        const qint64 id = addInvoice(i);
+        const qint64 id = addInvoice({.cancel = cancel});
         addSale(id, "Milk", 1, 1.2, cancel == 1 ? 2 : 0);
         QVERIFY(Receipts(t.till(), *printer).PrintInvoice(id));
         QStringList head;
@@ -258,10 +238,7 @@ private slots:
 
     void refunds()
     {
-        Invoice i;
-        i.cancel = 2;
-        i.refund = 3.40;
-        const qint64 id = addInvoice(i);
+        const qint64 id = addInvoice({.refund = 3.40, .cancel = 2});
         t.exec(QStringLiteral("insert into refund (invoiceid, description, units, amount) values "
                               "(?, 'Milk', 1, 1.20), (?, 'Cola', 2, 2.20)"),
                {id, id});
