@@ -50,6 +50,12 @@ SerialPoleDisplay::SerialPoleDisplay(const Session& session, Messages& messages,
 {
 }
 
+void SerialPoleDisplay::SetPoleDisplayDefaults(Session& session)
+{
+    session.PolePortNo = 4;
+    session.PoleCommSettings = QStringLiteral("9600,N,8,1");
+}
+
 QString SerialPoleDisplay::defaultDevicePattern()
 {
     return qEnvironmentVariable("TILLORA_POLE_DEVICE", QStringLiteral("/dev/ttyS%1"));

@@ -23,6 +23,10 @@ public:
                           const QString& amount2) override;
     void DisplayTitle(const QString& title) override;
 
+    /// The pole settings before the settings table is read: port 4,
+    /// "9600,N,8,1".
+    static void SetPoleDisplayDefaults(Session& session);
+
     /// One 20-character line: the caption in upper case, the amount at the
     /// right end; a long caption is cut to leave one blank before the amount.
     static QByteArray displayitem(const QString& line1item, const QString& amount1);

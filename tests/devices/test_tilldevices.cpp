@@ -168,6 +168,31 @@ private slots:
         QVERIFY(again.open(QIODevice::WriteOnly));
     }
 
+    void poleDefaultsAndDevicePath_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("default port 4") << QStringLiteral("/dev/ttyS%1") << 0 << QStringLiteral("/dev/ttyS3");
+        QTest::newRow("COM1") << QStringLiteral("/dev/ttyS%1") << 1 << QStringLiteral("/dev/ttyS0");
+        QTest::newRow("USB adapter") << QStringLiteral("/dev/ttyUSB%1") << 2 << QStringLiteral("/dev/ttyUSB1");
+        QTest::newRow("fixed path") << QStringLiteral("/dev/pole") << 7 << QStringLiteral("/dev/pole");
+    }
+    void poleDefaultsAndDevicePath()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(int, port);
+        QFETCH(QString, path);
+        session.PolePortNo = 9;
+        session.PoleCommSettings = QStringLiteral("1200,E,7,2");
+        SerialPoleDisplay::SetPoleDisplayDefaults(session);
+        QCOMPARE(session.PolePortNo, 4);
+        QCOMPARE(session.PoleCommSettings, QStringLiteral("9600,N,8,1"));
+        if (port)
+            session.PolePortNo = port;
+        QCOMPARE(SerialPoleDisplay(session, messages, pattern).devicePath(), path);
+    }
+
     void poleErrorsSilentExceptTitle()
     {
         session.PolePortNo = 4;
