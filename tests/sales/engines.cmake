@@ -1,1 +1,10 @@
 # Tests of the offer and tax engines.
+# The classic paged walk: reference for the differential test and the benchmark.
+add_library(tillora_sales_pagedwalk STATIC
+  support/pagedwalk.cpp support/pagedwalk.h
+  support/engineseed.cpp support/engineseed.h
+  support/enginesnapshot.cpp support/enginesnapshot.h)
+target_link_libraries(tillora_sales_pagedwalk PUBLIC tillora_common tillora_sales)
+target_include_directories(tillora_sales_pagedwalk PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/support)
+
+tillora_test(test_sales_offerengine SOURCES test_offerengine.cpp LIBS tillora_sales_pagedwalk)
