@@ -8,3 +8,5 @@ target_link_libraries(tillora_sales_pagedwalk PUBLIC tillora_common tillora_sale
 target_include_directories(tillora_sales_pagedwalk PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/support)
 
 tillora_test(test_sales_offerengine SOURCES test_offerengine.cpp LIBS tillora_sales_pagedwalk)
+tillora_test(test_sales_taxengine SOURCES test_taxengine.cpp LIBS tillora_sales_pagedwalk)
+tillora_test(test_sales_enginewalk SOURCES test_enginewalk.cpp LIBS tillora_sales_pagedwalk)

@@ -1,0 +1,191 @@
+#include "core/formatting.h"
+#include "engineseed.h"
+#include "enginesnapshot.h"
+#include "pagedwalk.h"
+#include "sales/offerengine.h"
+#include "sales/taxengine.h"
+#include "testdatabase.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace {
+constexpr qint64 kWalkInvoice = 1001; // the classic paged walk
+constexpr qint64 kFastInvoice = 1002; // the engines
+
+QStringList gridText(const QList<GridRow>& rows)
+{
+    QStringList out;
+    for (const GridRow& r : rows)
+        out << r.code + QLatin1Char('|') + r.description + QLatin1Char('|') + r.amount;
+    return out;
+}
+
+/// One generated shop: products, taxes, offers, and a basket kept the same
+/// on two invoices.
+class Scenario {
+public:
+    Scenario(EngineSeed& seed, quint32 n) : m_seed(seed), m_rng(n) {}
+
+    void build()
+    {
+        static const double prices[] = {0.5, 0.8, 0.99, 1, 1.25, 1.99, 2.5, 3};
+        const int productCount = 3 + pick(6);
+        for (int i = 0; i < productCount; ++i) {
+            // Now and then the barcode "0", which the walks never visit.
+            const QString barcode = chance(3) ? QStringLiteral("0") : QStringLiteral("5000%1").arg(10 + pick(14));
+            if (m_products.contains(barcode))
+                continue;
+            m_products << barcode;
+            if (!chance(8))
+                m_seed.item(barcode, prices[pick(8)]);
+        }
+        static const double rates[] = {0.2, 0.05, 0.175};
+        const int taxes = 1 + pick(3);
+        for (int i = 1; i <= taxes; ++i)
+            m_seed.tax(i, QStringLiteral("Tax %1").arg(i), rates[i - 1]);
+        for (const QString& p : std::as_const(m_products)) {
+            const int links = pick(3);
+            for (int l = 0; l < links; ++l)
+                m_seed.itemTax(p, chance(10) ? 99 : 1 + pick(taxes));
+        }
+        const int offers = 1 + pick(6);
+        QList<int> used;
+        for (int o = 0; o < offers; ++o) {
+            int id = 1 + pick(20);
+            if (used.contains(id))
+                continue;
+            used << id;
+            if (!chance(20))
+                m_seed.offer(id, QStringLiteral("Offer %1").arg(id));
+            const QString activate = chance(10) ? QStringLiteral("No") : QStringLiteral("Yes");
+            const int groups = chance(20) ? 0 : 1 + pick(3);
+            for (int g = 1; g <= groups; ++g) {
+                const int type = chance(30) ? 5 : pick(4);
+                static const double amounts[4][4] = {{1, 1.5, 2, 5}, {50, 75, 90, 110}, {0.2, 0.5, 1, 3}, {10, 25, 50, 100}};
+                m_seed.group(id, g, 1 + pick(4), type, amounts[type == 5 ? 0 : type][pick(4)]);
+                const int items = 1 + pick(3);
+                for (int i = 0; i < items; ++i)
+                    m_seed.offerItem(id, g, m_products[pick(int(m_products.size()))], chance(15) ? QStringLiteral("No") : activate);
+            }
+            if (groups == 0)
+                m_seed.offerItem(id, 1, m_products[pick(int(m_products.size()))], activate);
+        }
+        const int lines = 2 + pick(int(m_products.size()) - 1);
+        for (int i = 0; i < lines && i < m_products.size(); ++i) {
+            const int units = 1 + pick(8);
+            for (qint64 inv : {kWalkInvoice, kFastInvoice})
+                m_seed.basket(inv, m_products[i], units);
+            m_basket << m_products[i];
+        }
+    }
+
+    /// A void or a further scan, the same on both invoices.
+    void change(TestDatabase& t)
+    {
+        const QString barcode = m_basket[pick(int(m_basket.size()))];
+        const int units = 1 + pick(3);
+        if (chance(2)) {
+            for (qint64 inv : {kWalkInvoice, kFastInvoice})
+                m_seed.voidUnits(inv, barcode, units);
+        } else {
+            t.exec(QStringLiteral("update tempitems set total = total + ?, remain = remain + ? where barcode = ?"),
+                   {units, units, barcode});
+        }
+    }
+
+private:
+    int pick(int n) { return n <= 0 ? 0 : int(m_rng.bounded(quint32(n))); }
+    bool chance(int oneIn) { return pick(oneIn) == 0; }
+
+    EngineSeed& m_seed;
+    QRandomGenerator m_rng;
+    QStringList m_products;
+    QStringList m_basket;
+};
+} // namespace
+
+/// The engines against the classic paged walk on generated shops: after
+/// every NET TOTAL (offers, then taxes), including after voids and further
+/// scans, both leave the same rows and show the same rows, totals and
+/// messages.
+class TestEngineWalk : public QObject {
+    Q_OBJECT
+
+    TestDatabase t{QStringLiteral("sales_enginewalk")};
+    EngineSeed seed{t.db()};
+
+    struct Run {
+        QStringList offerGrid;
+        QStringList taxGrid;
+        QString offerTotal;
+        QString totalTax;
+        QStringList messages;
+    };
+
+    Run netTotal(qint64 invoiceId, bool walk)
+    {
+        t.messages().clear();
+        Run run;
+        if (walk) {
+            PagedWalk w(t.till());
+            const OfferEngine::Result o = w.CalculateOffer(invoiceId);
+            const TaxEngine::Result x = w.CalculateTaxes(invoiceId);
+            run = {gridText(o.rows), gridText(x.rows), Fmt::Number(o.OfferTotal), Fmt::Number(x.TotalTax), {}};
+        } else {
+            const OfferEngine::Result o = OfferEngine(t.till()).CalculateOffer(invoiceId);
+            const TaxEngine::Result x = TaxEngine(t.till()).CalculateTaxes(invoiceId);
+            run = {gridText(o.rows), gridText(x.rows), Fmt::Number(o.OfferTotal), Fmt::Number(x.TotalTax), {}};
+        }
+        run.messages = t.messages().all();
+        return run;
+    }
+
+private slots:
+    void initTestCase() { REQUIRE_DB(t); }
+
+    void sameRowsAsThePagedWalk()
+    {
+        const QStringList tables{"offer",     "offergroup",        "offeritem",    "item", "tax", "itemtax", "tempitems",
+                                 "invoiceoffer", "invoiceofferitems", "invoicetaxes"};
+        int applications = 0;
+        int spoiled = 0;
+        for (quint32 n = 1; n <= 300; ++n) {
+            for (const QString& table : tables)
+                t.exec(QStringLiteral("delete from ") + table);
+            Scenario scenario(seed, n);
+            scenario.build();
+            for (int round = 0; round < 3; ++round) {
+                if (round > 0)
+                    scenario.change(t);
+                const int negative = t.value(QStringLiteral("select count(*) from tempitems where remain < 0")).toInt();
+                const Run walk = netTotal(kWalkInvoice, true);
+                const Run fast = netTotal(kFastInvoice, false);
+                const QString where = QStringLiteral("case %1, NET TOTAL %2").arg(n).arg(round + 1);
+                auto differ = [&](const char* what, const QStringList& x, const QStringList& y) {
+                    return QStringLiteral("%1 %2: %3 vs %4")
+                        .arg(where, QLatin1String(what), x.join(QStringLiteral("; ")), y.join(QStringLiteral("; ")));
+                };
+                const EngineSnapshot a(t.db(), kWalkInvoice, 17);
+                const EngineSnapshot b(t.db(), kFastInvoice, 17);
+                QVERIFY2(a.offers == b.offers, qPrintable(differ("offers", a.offers, b.offers)));
+                QVERIFY2(a.offerItems == b.offerItems, qPrintable(differ("consumed", a.offerItems, b.offerItems)));
+                QVERIFY2(a.basket == b.basket, qPrintable(differ("basket", a.basket, b.basket)));
+                QVERIFY2(a.taxes == b.taxes, qPrintable(differ("taxes", a.taxes, b.taxes)));
+                QVERIFY2(walk.offerGrid == fast.offerGrid, qPrintable(differ("offer rows", walk.offerGrid, fast.offerGrid)));
+                QVERIFY2(walk.taxGrid == fast.taxGrid, qPrintable(differ("tax rows", walk.taxGrid, fast.taxGrid)));
+                QVERIFY2(walk.offerTotal == fast.offerTotal, qPrintable(differ("OfferTotal", {walk.offerTotal}, {fast.offerTotal})));
+                QVERIFY2(walk.totalTax == fast.totalTax, qPrintable(differ("TotalTax", {walk.totalTax}, {fast.totalTax})));
+                QVERIFY2(walk.messages == fast.messages, qPrintable(differ("messages", walk.messages, fast.messages)));
+                applications += int(a.offers.size());
+                spoiled += negative > 0 ? 1 : 0;
+            }
+        }
+        // The generator must reach the interesting paths, or the comparison says little.
+        QVERIFY2(applications > 300, qPrintable(QStringLiteral("only %1 applications").arg(applications)));
+        QVERIFY2(spoiled > 20, qPrintable(QStringLiteral("only %1 spoiled baskets").arg(spoiled)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngineWalk)
+#include "test_enginewalk.moc"
