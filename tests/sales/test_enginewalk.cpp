@@ -13,13 +13,6 @@ namespace {
 constexpr qint64 kWalkInvoice = 1001; // the classic paged walk
 constexpr qint64 kFastInvoice = 1002; // the engines
 
-QStringList gridText(const QList<GridRow>& rows)
-{
-    QStringList out;
-    for (const GridRow& r : rows)
-        out << r.code + QLatin1Char('|') + r.description + QLatin1Char('|') + r.amount;
-    return out;
-}
 
 /// One generated shop: products, taxes, offers, and a basket kept the same
 /// on two invoices.
@@ -131,11 +124,11 @@ class TestEngineWalk : public QObject {
             PagedWalk w(t.till());
             const OfferEngine::Result o = w.CalculateOffer(invoiceId);
             const TaxEngine::Result x = w.CalculateTaxes(invoiceId);
-            run = {gridText(o.rows), gridText(x.rows), Fmt::Number(o.OfferTotal), Fmt::Number(x.TotalTax), {}};
+            run = {EngineSnapshot::gridText(o.rows), EngineSnapshot::gridText(x.rows), Fmt::Number(o.OfferTotal), Fmt::Number(x.TotalTax), {}};
         } else {
             const OfferEngine::Result o = OfferEngine(t.till()).CalculateOffer(invoiceId);
             const TaxEngine::Result x = TaxEngine(t.till()).CalculateTaxes(invoiceId);
-            run = {gridText(o.rows), gridText(x.rows), Fmt::Number(o.OfferTotal), Fmt::Number(x.TotalTax), {}};
+            run = {EngineSnapshot::gridText(o.rows), EngineSnapshot::gridText(x.rows), Fmt::Number(o.OfferTotal), Fmt::Number(x.TotalTax), {}};
         }
         run.messages = t.messages().all();
         return run;

@@ -10,13 +10,6 @@
 namespace {
 constexpr qint64 kInvoice = 41;
 
-QStringList gridText(const QList<GridRow>& rows)
-{
-    QStringList out;
-    for (const GridRow& r : rows)
-        out << r.code + QLatin1Char('|') + r.description + QLatin1Char('|') + r.amount;
-    return out;
-}
 } // namespace
 
 /// Mix-and-match offers on seeded baskets: which applications are made, what
@@ -148,13 +141,13 @@ private slots:
         QCOMPARE(s.offers, offerRows);
         QCOMPARE(s.offerItems, consumed);
         QCOMPARE(s.basket, basketOut);
-        QCOMPARE(gridText(r.rows), grid);
+        QCOMPARE(EngineSnapshot::gridText(r.rows), grid);
         QCOMPARE(Fmt::Number(r.OfferTotal), Fmt::Number(total));
         QCOMPARE(t.messages().all(), messages);
 
         // Nothing new fits: a second NET TOTAL changes nothing.
         const OfferEngine::Result again = engine.CalculateOffer(kInvoice);
-        QCOMPARE(gridText(again.rows), grid);
+        QCOMPARE(EngineSnapshot::gridText(again.rows), grid);
         const EngineSnapshot s2(t.db(), kInvoice);
         QCOMPARE(s2.offers, s.offers);
         QCOMPARE(s2.basket, s.basket);
@@ -227,7 +220,7 @@ private slots:
         const EngineSnapshot s(t.db(), kInvoice);
         QCOMPARE(s.offerItems, consumed);
         QCOMPARE(s.basket, basketOut);
-        QCOMPARE(gridText(r.rows), grid);
+        QCOMPARE(EngineSnapshot::gridText(r.rows), grid);
         if (laterKept)
             QCOMPARE(t.value(QStringLiteral("select min(invoiceofferid) from invoiceoffer")).toLongLong(), lastId);
         QVERIFY(t.messages().all().isEmpty());

@@ -10,13 +10,6 @@
 namespace {
 constexpr qint64 kInvoice = 52;
 
-QStringList gridText(const QList<GridRow>& rows)
-{
-    QStringList out;
-    for (const GridRow& r : rows)
-        out << r.code + QLatin1Char('|') + r.description + QLatin1Char('|') + r.amount;
-    return out;
-}
 } // namespace
 
 /// Tax lines of seeded baskets, with and without offers, the "-T" rows and
@@ -106,11 +99,11 @@ private slots:
             const TaxEngine::Result r = engine.CalculateTaxes(kInvoice);
             QVERIFY(r.ok);
             QCOMPARE(EngineSnapshot(t.db(), kInvoice).taxes, lines);
-            QCOMPARE(gridText(r.rows), grid);
+            QCOMPARE(EngineSnapshot::gridText(r.rows), grid);
             QCOMPARE(Fmt::Number(r.TotalTax), total);
             QCOMPARE(t.messages().all(), messages);
         }
-        QCOMPARE(gridText(engine.TaxRows(kInvoice).rows), grid);
+        QCOMPARE(EngineSnapshot::gridText(engine.TaxRows(kInvoice).rows), grid);
     }
 
     void taxRowCodes_data()
@@ -144,7 +137,7 @@ private slots:
         QVERIFY(!r.ok);
         QCOMPARE(t.messages().last(), QStringLiteral("Unexpected error occured while manipulate database. It may cause serious errors. Code 9"));
         QCOMPARE(EngineSnapshot(t.db(), kInvoice).taxes, QStringList{"5001|1|VAT|0.4|2|0|0"});
-        QCOMPARE(gridText(r.rows), QStringList{"-T1|VAT|0.4"});
+        QCOMPARE(EngineSnapshot::gridText(r.rows), QStringList{"-T1|VAT|0.4"});
     }
 
     void paperRoundInvoice()

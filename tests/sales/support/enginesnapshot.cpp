@@ -33,3 +33,11 @@ EngineSnapshot::EngineSnapshot(Database& db, qint64 invoiceId, int digits)
     }
     taxes.sort();
 }
+
+QStringList EngineSnapshot::gridText(const QList<GridRow>& rows)
+{
+    QStringList out;
+    for (const GridRow& r : rows)
+        out << r.code + QLatin1Char('|') + r.description + QLatin1Char('|') + r.amount;
+    return out;
+}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "sales/gridrow.h"
+
+#include <QList>
 #include <QStringList>
 
 class Database;
@@ -21,4 +24,7 @@ public:
     QStringList basket;
     /// "barcode|taxid|taxname|total|units|refund|rank", sorted.
     QStringList taxes;
+
+    /// Grid rows as "code|description|amount".
+    static QStringList gridText(const QList<GridRow>& rows);
 };
