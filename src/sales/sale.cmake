@@ -1,5 +1,7 @@
 # The sale in progress: item entry, tendering, line operations.
-list(APPEND SALES_SALE_SOURCES)
+list(APPEND SALES_SALE_SOURCES
+  sale.cpp sale.h
+  salegridmodel.cpp salegridmodel.h)
 # Line operations: void, suspend and resume (parked in the database), cancel.
 list(APPEND SALES_SALE_SOURCES voidrowkind.h voidrowkind.cpp)
 list(APPEND SALES_SALE_SOURCES suspendstore.h suspendstore.cpp)

@@ -1,4 +1,5 @@
 # Tests of the sale in progress and the sales screen.
+tillora_test(test_sales_sale SOURCES test_sale.cpp salefixture.h LIBS tillora_sales)
 # Line operations: row classification, parking a suspended sale.
 tillora_test(test_sales_lineopsstores SOURCES test_lineopsstores.cpp LIBS tillora_sales)
 # Tendering and invoice completion.

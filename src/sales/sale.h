@@ -1,0 +1,199 @@
+#pragma once
+
+#include "sales/salegridmodel.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+class DbError;
+class Keypad;
+class PoleDisplay;
+struct TillContext;
+
+/// The product found by the last scan.
+struct SaleItem {
+    QString description;
+    QString category;
+    double unitprice = 0;
+    double costprice = 0; // of one pack
+    int packunits = 1;
+};
+
+/// One product button of the items page.
+struct SaleItemButton {
+    QString barcode;
+    QString description;
+};
+
+/// The sale in progress at the till, without any widget: the entry state of
+/// the sales screen, the sale's money values, its customer, the sale grid
+/// (as an item model) and the two display labels. The sales screen turns
+/// each key into one call here and redraws itself on changed().
+///
+/// Item entry lives in sale.cpp; tendering and the line operations add their
+/// methods in the marked sections below, with their code in
+/// saletendering.cpp and salelineops.cpp.
+class Sale : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int DepartmentCount = 25;
+    static constexpr int NoteCount = 4;
+    static constexpr int ItemButtonCount = 35;
+    /// PendingKeypadAction of a reduced price for the scanned product.
+    static constexpr int ReducedPriceAction = 31;
+    static constexpr int LineFeed = 10;
+
+    Sale(TillContext& till, PoleDisplay& pole, Keypad& keypad, QObject* parent = nullptr);
+    ~Sale() override;
+
+    TillContext& till() { return m_till; }
+    PoleDisplay& pole() { return m_pole; }
+    Keypad& keypad() { return m_keypad; }
+    SaleGridModel& grid() { return m_grid; }
+    const SaleGridModel& grid() const { return m_grid; }
+
+    // ---- Loading -------------------------------------------------------
+    /// The screen's load steps (modes off, departments and notes, no sale,
+    /// tender keys off, Cash Back as the setting says). Once per run.
+    void Load();
+    void LoadMenus();
+    void LoadNotes();
+
+    // ---- Item entry ----------------------------------------------------
+    /// One key press for the scanner buffer; LineFeed ends the code.
+    void ProcessBarcode(int keyCode);
+    /// The numeric keypad's Enter (KeypadTarget 0).
+    void SKeyPadReturn();
+    /// Department button cmdmnu(index), index 0..24.
+    void DepartmentKey(int index);
+    void ToggleItemsMode();
+    /// The first 35 products of a department shown on the items page.
+    QList<SaleItemButton> LoadItems(const QString& departmentName);
+    /// A product button of the items page: sold as if it had been scanned.
+    void SellItem(const QString& itemBarcode);
+
+    // The screen's own digit keys.
+    void DigitKey(int digit);
+    void DoubleZeroKey();
+    void BackSlashKey(); // "<"
+    void ClearKey();     // "C"
+    void TimesKey();     // "X"
+    void ClearSaleKeypad();
+
+    // Scan modes.
+    void PriceInquiry();
+    void StockInquiry();
+    void PriceReduct();
+
+    /// Attaches a customer to the open sale (from the customer screen).
+    void SetCustomer(qint64 customerid);
+    /// Empties the grid and returns the sale's values to a new sale's.
+    void ClearAll();
+
+    // Grid rows and the tender keys.
+    void RemoveCardChargeRows();
+    void RemoveLayawayRows();
+    void RemoveDiscountRows();
+    void EnableTenderButtons();
+    void DisableTenderButtons();
+    bool tenderButtonsEnabled() const { return m_tenderButtonsEnabled; }
+    bool cashBackKeyEnabled() const { return m_cashBackKeyEnabled; }
+
+    /// Opens the invoice if needed and drops any surcharge and discount, as
+    /// before every new line. False (nothing to add) when the invoice could
+    /// not be created.
+    bool OpenSaleForNewLine();
+    /// Writes an item line for the current item at `price` in one
+    /// transaction and shows it; on failure nothing is kept and the "Code n"
+    /// message is shown. True when the line was added.
+    bool AddItemLine(double price, int failureCode);
+    /// Writes and shows a department line (department 1..25).
+    bool AddDepartmentLine(int department, double amount, int quantity);
+
+    // ---- Display -------------------------------------------------------
+    const QString& display1() const { return m_display1; }
+    const QString& display2() const { return m_display2; }
+    void setDisplay(const QString& caption, const QString& amount);
+
+    // ---- Tendering -----------------------------------------------------
+    // (the tender keys, NET TOTAL, Payment Due, completion: saletendering.cpp)
+
+    // ---- Line operations -----------------------------------------------
+    // (Void, Suspend, Resume, Cancel, No Sale, RECEIPT, Home: salelineops.cpp)
+
+    // ---- Entry state ---------------------------------------------------
+    QString barcode;
+    double SaleKeypadAmount = 0;
+    int saleunits = 1; // 16-bit on the screen: at most 32767
+    double salepercent = 0;
+    int LineCount = 0;
+    int PendingKeypadAction = 0;
+    bool PriceInquiryMode = false;
+    bool StockInquiryMode = false;
+    bool PriceReductionMode = false;
+    bool ItemsMode = false;
+    QStringList DepartmentNames;
+    int LastDepartment = 0;
+    double LastDepartmentAmount = 0;
+    SaleItem CurrentItem;
+
+    // ---- Customer and notes --------------------------------------------
+    qint64 SaleCustomerId = 0;
+    double CustomerCredit = 0;
+    double CustomerCreditLimit = 0;
+    std::array<int, NoteCount> NoteValues{};
+    QStringList NoteCaptions;
+
+    /// The one suspended sale (0 when none).
+    qint64 SuspendedInvoiceId = 0;
+
+    // ---- Money (pounds) ------------------------------------------------
+    double SubTotal = 0;
+    double NetTotal = 0;
+    double DiscountAmount = 0;
+    double CardCharge = 0;
+    double OfferTotal = 0;
+    double TotalTax = 0;
+    double CashPaid = 0;
+    double Card = 0;
+    double CouponPaid = 0;
+    double LayawayAmount = 0;
+    double Cashback = 0;
+    double TempCard = 0;
+    double TempCashback = 0;
+    double PaymentDue = 0;
+
+    static QStringList defaultDepartmentNames();
+
+    /// The house message for a failed unit of work, with its code.
+    static QString unexpectedError(int code);
+
+signals:
+    /// Any displayed state changed (labels, captions, modes, tender keys).
+    void changed();
+    /// The numeric keypad should be shown (KeypadTarget is already set).
+    void keypadRequested();
+    /// Items mode: the items page should open for a department.
+    void itemsPageRequested(const QString& departmentName);
+
+private:
+    void scanModesOff();
+    void resetAfterCode();
+    void finishCode();
+    void setKeypadAmount(double pounds);
+    void typedDepartmentLine(int department);
+    void reportFailure(const DbError& e, const QString& shown);
+
+    TillContext& m_till;
+    PoleDisplay& m_pole;
+    Keypad& m_keypad;
+    SaleGridModel m_grid;
+    QString m_display1 = QStringLiteral("SUB TOTAL");
+    QString m_display2 = QStringLiteral("0.00");
+    bool m_tenderButtonsEnabled = false;
+    bool m_cashBackKeyEnabled = false;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "testdatabase.h"
+
+#include <QString>
+
+/// Products and customers for the sale tests.
+namespace SaleFixture {
+
+inline void addItem(TestDatabase& t, const QString& barcode, const QString& description, double unitprice,
+                    double costprice = 6.0, int packunits = 12, int stock = 10,
+                    const QString& category = QStringLiteral("Grocery"), int addtopos = 0)
+{
+    t.exec(QStringLiteral("insert into item(barcode,description,category,unitprice,costprice,packunits,stock,addtopos) "
+                          "values(?,?,?,?,?,?,?,?)"),
+           {barcode, description, category, unitprice, costprice, packunits, stock, addtopos});
+}
+
+/// Milk: 1.25 a unit, 6.00 for a pack of 12, 10 in stock.
+inline const QString Milk = QStringLiteral("5012345");
+
+inline void addMilk(TestDatabase& t)
+{
+    addItem(t, Milk, QStringLiteral("Milk"), 1.25);
+}
+
+inline void addCustomer(TestDatabase& t, int customerid, const QString& card, double credit, double creditlimit)
+{
+    t.exec(QStringLiteral("insert into customer(customerid,firstname,surname,barcode,credit,creditlimit) "
+                          "values(?,'Ann','Lee',?,?,?)"),
+           {customerid, card, credit, creditlimit});
+}
+
+inline int count(TestDatabase& t, const QString& table)
+{
+    return t.value(QStringLiteral("select count(*) from ") + table).toInt();
+}
+
+} // namespace SaleFixture
