@@ -1,0 +1,273 @@
+#include "core/keypad.h"
+#include "core/screens/screenregistry.h"
+#include "recordingdevices.h"
+#include "salefixture.h"
+#include "sales/sale.h"
+#include "sales/screens/frmitems.h"
+#include "sales/screens/frmsales.h"
+#include "testdatabase.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace SaleFixture;
+
+/// The sales screen and the items page driven offscreen by control name.
+class TestSalesScreen : public QObject {
+    Q_OBJECT
+
+    TestDatabase t{QStringLiteral("sales_screen")};
+    Keypad keypad;
+    RecordingPoleDisplay pole;
+    std::unique_ptr<ScreenRegistry> screens;
+    std::unique_ptr<QWidget> keypadWindow;
+    std::unique_ptr<Sale> sale;
+    std::unique_ptr<frmSales> sales;
+    std::unique_ptr<frmItems> items;
+
+    template <typename T = QPushButton> T* control(QWidget* screen, const QString& name)
+    {
+        T* w = screen->findChild<T*>(name);
+        if (!w)
+            qWarning("no control %s", qPrintable(name));
+        return w;
+    }
+    void click(QWidget* screen, const QString& name)
+    {
+        QPushButton* b = control(screen, name);
+        QVERIFY2(b, qPrintable(name));
+        QVERIFY2(b->isEnabled(), qPrintable(name));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QString cell(int row, int column)
+    {
+        auto* grid = control<QTableView>(sales.get(), QStringLiteral("flexGridSale"));
+        return grid->model()->index(row, column).data().toString();
+    }
+    // What a scanner ending its code with a line feed (Ctrl+J) sends.
+    static void lineFeed(QWidget* w)
+    {
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_J, QStringLiteral("\n"), Qt::ControlModifier);
+    }
+    void scanInto(QWidget* w, const QString& code)
+    {
+        QTest::keyClicks(w, code);
+        lineFeed(w);
+    }
+    QString display(int n) { return control<QLabel>(sales.get(), QStringLiteral("lblDisplay%1").arg(n))->text(); }
+
+private slots:
+    void init()
+    {
+        REQUIRE_DB(t);
+        t.reset();
+        keypad = Keypad();
+        pole.calls.clear();
+        screens = std::make_unique<ScreenRegistry>();
+        keypadWindow = std::make_unique<QWidget>();
+        screens->registerScreen(QStringLiteral("frmSmallKeypad"), keypadWindow.get());
+        sale = std::make_unique<Sale>(t.till(), pole, keypad);
+        sales = std::make_unique<frmSales>(*sale, keypad, screens.get());
+        items = std::make_unique<frmItems>(*sale, screens.get());
+        screens->registerScreen(QStringLiteral("frmSales"), sales.get());
+        screens->registerScreen(QStringLiteral("frmItems"), items.get());
+        addMilk(t);
+    }
+    void cleanup()
+    {
+        items.reset();
+        sales.reset();
+        sale.reset();
+        keypadWindow.reset();
+        screens.reset();
+    }
+
+    void everyKeyIsThere_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        const char* const keys[][2] = {
+            {"cmdmnu(0)", "Grocery"}, {"cmdmnu(7)", "Pay Zone"}, {"cmdmnu(8)", "Lottery"},
+            {"cmdmnu(24)", "Department 25"}, {"cmdMore", "MORE DEPARTMENTS >>"}, {"cmdBack", "<<BACK"},
+            {"cmdItems", "ITEMS MODE"}, {"cmd0", "0"}, {"cmd9", "9"}, {"cmd00", "00"}, {"cmdC", "C"}, {"cmdX", "X"},
+            {"cmdBackSlash", "<"}, {"cmdPercent", "%"}, {"cmdPriceInquiry", "Price Inquiry"},
+            {"cmdStockInquiry", "Stock Inquiry"}, {"cmdPriceReduct", "Price Reduct"}, {"cmdCustomer", "Customer"},
+            {"cmdNote(0)", "50.00"}, {"cmdNote(3)", "5.00"}, {"cmdNetTotal", "NET TOTAL"}, {"cmdDue", "Payment Due"},
+            {"cmdCash", "CASH"}, {"cmdCard", "CARD"}, {"cmdCoupon", "Coupon"}, {"cmdLayaway", "Layaway"},
+            {"cmdCashBack", "Cash Back"}, {"cmdDiscount", "Discount"}, {"cmdCreditCharge", "Credit Card Charge"},
+            {"cmdVoid", "Void"}, {"cmdCancel", "Cancel"}, {"cmdNoSale", "No Sale"}, {"cmdSuspend", "Suspend"},
+            {"cmdResume", "Resume"}, {"cmdReceipt", "RECEIPT"}, {"cmdHome", "Home"}};
+        for (const auto& k : keys)
+            QTest::newRow(k[0]) << QString::fromLatin1(k[0]) << QString::fromLatin1(k[1]);
+    }
+    void everyKeyIsThere()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        sales->LoadOnce();
+        QPushButton* b = control(sales.get(), name);
+        QVERIFY(b);
+        QCOMPARE(b->text(), caption);
+        QVERIFY(b->minimumHeight() >= 48);
+    }
+
+    void scannerTypesIntoTheScreen()
+    {
+        sales->LoadOnce();
+        sales->show();
+        scanInto(sales.get(), Milk);
+        QCOMPARE(sale->grid().size(), 1);
+        QCOMPARE(cell(0, 1), QStringLiteral("Milk"));
+        QCOMPARE(cell(0, 2), QStringLiteral("1.25"));
+        QCOMPARE(display(1), QStringLiteral("Milk"));
+        QCOMPARE(display(2), QStringLiteral("1.25"));
+
+        // Keys that arrive on a button still reach the scanner buffer, and a
+        // space in a code does not press the button.
+        QPushButton* grocery = control(sales.get(), QStringLiteral("cmdmnu(0)"));
+        QTest::keyClicks(grocery, QStringLiteral("12 34"));
+        QCOMPARE(sale->barcode, QStringLiteral("12 34"));
+        lineFeed(grocery);
+        QCOMPARE(t.messages().errors(), QStringList{QStringLiteral("Product not found in database")});
+        QCOMPARE(sale->grid().size(), 1);
+        QVERIFY(!keypadWindow->isVisible());
+    }
+
+    void departmentsByTouch()
+    {
+        sales->LoadOnce();
+        sales->show();
+        for (const char* key : {"cmd1", "cmd2", "cmd5"})
+            click(sales.get(), QString::fromLatin1(key));
+        QCOMPARE(display(2), QStringLiteral("1.25"));
+        click(sales.get(), QStringLiteral("cmdmnu(0)"));
+        click(sales.get(), QStringLiteral("cmdmnu(0)"));
+        QCOMPARE(sale->grid().size(), 2);
+        QCOMPARE(cell(1, 1), QStringLiteral("Grocery"));
+        QCOMPARE(cell(1, 2), QStringLiteral("1.25"));
+
+        // Nothing typed on another department: the keypad opens, and its
+        // Enter reaches the sale through the registered receiver.
+        QVERIFY(!keypadWindow->isVisible());
+        click(sales.get(), QStringLiteral("cmdmnu(1)"));
+        QVERIFY(keypadWindow->isVisible());
+        keypad.Result.Value = 2.0;
+        keypad.Result.Quantity = 3;
+        keypad.KeypadEnter();
+        QCOMPARE(cell(2, 1), QStringLiteral("3 X Alcohol"));
+        QCOMPARE(cell(2, 2), QStringLiteral("6.00"));
+        QCOMPARE(display(1), QStringLiteral("3 X Alcohol"));
+
+        // The second page stays up while selling from it.
+        auto* more = control<QFrame>(sales.get(), QStringLiteral("fraDepartments"));
+        QVERIFY(!more->isVisible());
+        click(sales.get(), QStringLiteral("cmdMore"));
+        QVERIFY(more->isVisible());
+        click(sales.get(), QStringLiteral("cmd5"));
+        click(sales.get(), QStringLiteral("cmd00"));
+        click(sales.get(), QStringLiteral("cmdmnu(8)"));
+        QCOMPARE(cell(3, 1), QStringLiteral("Lottery"));
+        QCOMPARE(cell(3, 2), QStringLiteral("5.00"));
+        QVERIFY(more->isVisible());
+        click(sales.get(), QStringLiteral("cmdBack"));
+        QVERIFY(!more->isVisible());
+        QCOMPARE(t.value(QStringLiteral("select sum(totalamount) from sale")).toDouble(), 13.5);
+    }
+
+    void itemsPageSellsAProduct()
+    {
+        for (int i = 1; i <= 40; ++i)
+            addItem(t, QStringLiteral("77%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Tin %1").arg(i), 0.5, 1, 1,
+                    5, QStringLiteral("Grocery"), 1);
+        sales->LoadOnce();
+        sales->show();
+        click(sales.get(), QStringLiteral("cmdItems"));
+        QCOMPARE(control(sales.get(), QStringLiteral("cmdItems"))->text(), QStringLiteral("DEPARTMENTS MODE"));
+        click(sales.get(), QStringLiteral("cmdmnu(0)"));
+        QVERIFY(items->isVisible());
+        QCOMPARE(control(items.get(), QStringLiteral("cmdItem(0)"))->text(), QStringLiteral("Tin 1"));
+        QCOMPARE(control(items.get(), QStringLiteral("cmdItem(34)"))->text(), QStringLiteral("Tin 35"));
+        QVERIFY(sale->grid().isEmpty());
+
+        click(sales.get(), QStringLiteral("cmd3"));
+        click(sales.get(), QStringLiteral("cmdX"));
+        click(items.get(), QStringLiteral("cmdItem(2)"));
+        QVERIFY(!items->isVisible());
+        QCOMPARE(cell(0, 1), QStringLiteral("3 X Tin 3"));
+        QCOMPARE(cell(0, 2), QStringLiteral("1.50"));
+
+        // A department with fewer products leaves the other buttons blank.
+        click(sales.get(), QStringLiteral("cmdmnu(3)"));
+        QCOMPARE(control(items.get(), QStringLiteral("cmdItem(0)"))->text(), QString());
+        QVERIFY(!control(items.get(), QStringLiteral("cmdItem(0)"))->isEnabled());
+        click(items.get(), QStringLiteral("cmdBack"));
+        QVERIFY(!items->isVisible());
+    }
+
+    void tenderKeysFollowTheSale()
+    {
+        t.session().CashbackEnabled = true;
+        sales->IniPoleDisplay();
+        QCOMPARE(pole.calls, QStringList{QStringLiteral("init")});
+        QPushButton* cash = control(sales.get(), QStringLiteral("cmdCash"));
+        QVERIFY(!cash->isEnabled());
+        QVERIFY(control(sales.get(), QStringLiteral("cmdCashBack"))->isEnabled());
+        QVERIFY(control(sales.get(), QStringLiteral("cmdNetTotal"))->isEnabled());
+        sale->EnableTenderButtons();
+        QVERIFY(cash->isEnabled());
+        QVERIFY(control(sales.get(), QStringLiteral("cmdNote(2)"))->isEnabled());
+        scanInto(sales.get(), Milk);
+        QVERIFY(!cash->isEnabled());
+        QVERIFY(!control(sales.get(), QStringLiteral("cmdCreditCharge"))->isEnabled());
+    }
+
+    void looksLikeATill_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void looksLikeATill()
+    {
+        QFETCH(QSize, size);
+        t.exec(QStringLiteral("insert into category values(20,'Bakery')"));
+        addItem(t, QStringLiteral("5000112"), QStringLiteral("Semi Skimmed Milk 2 Litre"), 1.45);
+        sales->LoadOnce();
+        sales->resize(size);
+        sales->show();
+        scanInto(sales.get(), Milk);
+        for (const char* key : {"cmd3", "cmdX"})
+            click(sales.get(), QString::fromLatin1(key));
+        scanInto(sales.get(), QStringLiteral("5000112"));
+        for (const char* key : {"cmd2", "cmd5", "cmd0", "cmdmnu(4)", "cmd1", "cmd00", "cmdmnu(7)"})
+            click(sales.get(), QString::fromLatin1(key));
+        QCOMPARE(sale->grid().size(), 4);
+        QCOMPARE(sales->size(), size);
+
+        // Every key fits on the screen, big enough for a finger, caption shown in full.
+        const QRect screenRect = sales->rect();
+        for (QPushButton* b : sales->findChildren<QPushButton*>()) {
+            if (!b->isVisible())
+                continue;
+            const QRect r(b->mapTo(sales.get(), QPoint(0, 0)), b->size());
+            QVERIFY2(screenRect.contains(r), qPrintable(b->objectName()));
+            QVERIFY2(r.height() >= 48, qPrintable(b->objectName()));
+            const QRect need = b->fontMetrics().boundingRect(QRect(0, 0, r.width() - 8, 1000),
+                                                             Qt::AlignCenter | Qt::TextWordWrap, b->text());
+            QVERIFY2(need.width() <= r.width() - 8 && need.height() <= r.height() - 4, qPrintable(b->objectName()));
+        }
+        const QString shots = qEnvironmentVariable("TILLORA_SHOTS_DIR");
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            QVERIFY(sales->grab().save(
+                QDir(shots).filePath(QStringLiteral("frmSales-%1x%2.png").arg(size.width()).arg(size.height()))));
+        }
+    }
+};
+
+QTEST_MAIN(TestSalesScreen)
+#include "test_salesscreen.moc"
