@@ -342,8 +342,8 @@ void Sale::SKeyPadReturn()
     const KeypadResult result = m_keypad.Result;
     const bool open = m_till.session.InvoiceOpen;
     const int action = PendingKeypadAction;
-    if (open && (action == 27 || action == 28 || action == 29 || action == 30 || action == 32 || action == 33)) {
-        // The tender continuations answer these.
+    if (open && isTenderAction(action)) {
+        TenderKeypadReturn(action, result.Value);
         return;
     }
     if (open && action == ReducedPriceAction) {

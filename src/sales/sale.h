@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sales/invoicetotals.h"
 #include "sales/salegridmodel.h"
 
 #include <QList>
@@ -8,9 +9,12 @@
 #include <QStringList>
 #include <array>
 
+class CardPaymentRequests;
+class CashDrawer;
 class DbError;
 class Keypad;
 class PoleDisplay;
+class ReceiptPrinting;
 struct TillContext;
 
 /// The product found by the last scan.
@@ -121,6 +125,66 @@ public:
 
     // ---- Tendering -----------------------------------------------------
     // (the tender keys, NET TOTAL, Payment Due, completion: saletendering.cpp)
+
+    /// The drawer and receipt used at completion, and the card terminal for
+    /// card tenders when card processing is on (null: card tenders refused).
+    void setTenderDevices(CashDrawer* drawer, ReceiptPrinting* receipts, CardPaymentRequests* card);
+
+    void NetTotalKey();        // cmdNetTotal
+    void PaymentDueKey();      // cmdDue
+    void CashKey();            // cmdCash
+    void NoteKey(int index);   // cmdNote(0..3)
+    void CardKey();            // cmdCard
+    void CouponKey();          // cmdCoupon
+    void LayawayKey();         // cmdLayaway
+    void CashBackKey();        // cmdCashBack
+    void DiscountKey();        // cmdDiscount
+    void PercentKey();         // cmdPercent
+    void CreditChargeKey();    // cmdCreditCharge
+
+    /// The keypad's Enter for the tender actions 27-30, 32, 33.
+    void TenderKeypadReturn(int action, double value);
+    /// The keypad's percent Enter: a discount in per cent (action 29).
+    void SKeypadPercentageReturn();
+
+    /// The offers, then the taxes, of the open invoice into the grid,
+    /// OfferTotal and TotalTax. False when an engine failed (reported).
+    bool CalculateOfferAndTaxes();
+    void UpdatePaymentDue();
+    /// Shows what is still due, or completes the sale. True when completed.
+    bool FinalizePayment();
+    /// Writes the sale's figures into its invoice row (and a layaway onto
+    /// the customer's account). A failure is shown and logged, QueryFailed
+    /// is set and false returned.
+    bool SaveInvoiceTotals();
+    /// The sale's money values as its invoice records them.
+    InvoiceTotals invoiceTotals() const;
+
+    static constexpr int CardChargeAction = 27;
+    static constexpr int LayawayAction = 28;
+    static constexpr int DiscountAction = 29;
+    static constexpr int CardAction = 30;
+    static constexpr int CouponAction = 32;
+    static constexpr int CashBackAction = 33;
+    static bool isTenderAction(int action);
+    static QString cardUnavailableMessage();
+
+private:
+    bool requireOpenInvoice();
+    bool typedAmountOrKeypad(int action, double* amount);
+    void showTender(const QString& caption, const QString& poleCaption, double amount);
+    void cardTender(double amount);
+    void couponTender(double amount);
+    void layawayTender(double amount);
+    void cardChargeTender(double amount);
+    void cashBackTender(double amount);
+    void applyDiscount();
+
+    CashDrawer* m_drawer = nullptr;
+    ReceiptPrinting* m_receipts = nullptr;
+    CardPaymentRequests* m_card = nullptr;
+
+public:
 
     // ---- Line operations -----------------------------------------------
     // (Void, Suspend, Resume, Cancel, No Sale, RECEIPT, Home: salelineops.cpp)

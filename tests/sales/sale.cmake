@@ -5,5 +5,6 @@ tillora_test(test_sales_lineopsstores SOURCES test_lineopsstores.cpp LIBS tillor
 # Tendering and invoice completion.
 tillora_test(test_sales_tenderrules SOURCES test_tenderrules.cpp LIBS tillora_sales)
 tillora_test(test_sales_invoicecompletion SOURCES test_invoicecompletion.cpp LIBS tillora_sales)
+tillora_test(test_sales_saletendering SOURCES test_saletendering.cpp salefixture.h LIBS tillora_sales)
 # The sales screen and the items page, offscreen.
 tillora_test(test_sales_screen SOURCES test_salesscreen.cpp salefixture.h LIBS tillora_sales_screens)

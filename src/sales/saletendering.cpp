@@ -1,0 +1,442 @@
+#include "sales/sale.h"
+
+#include "core/database.h"
+#include "core/errorlog.h"
+#include "core/formatting.h"
+#include "core/keypad.h"
+#include "core/messages.h"
+#include "core/session.h"
+#include "core/tillcontext.h"
+#include "devices/cashdrawer.h"
+#include "devices/poledisplay.h"
+#include "sales/cardpaymentrequests.h"
+#include "sales/invoicecompletion.h"
+#include "sales/offerengine.h"
+#include "sales/receiptprinting.h"
+#include "sales/taxengine.h"
+#include "sales/tenderrules.h"
+
+#include <cmath>
+
+// The money side of the sale: totals, adjustments, tenders and completion.
+
+void Sale::setTenderDevices(CashDrawer* drawer, ReceiptPrinting* receipts, CardPaymentRequests* card)
+{
+    m_drawer = drawer;
+    m_receipts = receipts;
+    m_card = card;
+}
+
+bool Sale::isTenderAction(int action)
+{
+    return action == CardChargeAction || action == LayawayAction || action == DiscountAction || action == CardAction
+        || action == CouponAction || action == CashBackAction;
+}
+
+QString Sale::cardUnavailableMessage()
+{
+    return QStringLiteral("Card processing is not available on this till. Nothing has been taken; "
+                          "please take the card payment another way");
+}
+
+InvoiceTotals Sale::invoiceTotals() const
+{
+    InvoiceTotals t;
+    t.SubTotal = SubTotal;
+    t.DiscountAmount = DiscountAmount;
+    t.CardCharge = CardCharge;
+    t.NetTotal = NetTotal;
+    t.OfferTotal = OfferTotal;
+    t.TotalTax = TotalTax;
+    t.CashPaid = CashPaid;
+    t.Card = Card;
+    t.CouponPaid = CouponPaid;
+    t.LayawayAmount = LayawayAmount;
+    t.Cashback = Cashback;
+    t.PaymentDue = PaymentDue;
+    return t;
+}
+
+bool Sale::requireOpenInvoice()
+{
+    if (m_till.session.InvoiceOpen)
+        return true;
+    m_till.messages.ShowError(TenderRules::noInvoiceMessage());
+    return false;
+}
+
+// The typed amount when there is one; otherwise the keypad is asked for and
+// the action finishes at its Enter.
+bool Sale::typedAmountOrKeypad(int action, double* amount)
+{
+    if (SaleKeypadAmount > 0) {
+        *amount = SaleKeypadAmount;
+        return true;
+    }
+    PendingKeypadAction = action;
+    m_keypad.KeypadTarget = Keypad::Sales;
+    emit keypadRequested();
+    return false;
+}
+
+void Sale::showTender(const QString& caption, const QString& poleCaption, double amount)
+{
+    setDisplay(caption, Fmt::Money(amount));
+    m_pole.DisplayItemOnly(poleCaption, Fmt::Money(amount));
+}
+
+// ---- Totals -------------------------------------------------------------
+
+bool Sale::CalculateOfferAndTaxes()
+{
+    const qint64 invoiceId = m_till.session.CurrentInvoiceId;
+    const OfferEngine::Result offers = OfferEngine(m_till).CalculateOffer(invoiceId);
+    if (!offers.ok)
+        return false;
+    for (int i = m_grid.size() - 1; i >= 0; --i)
+        if (OfferEngine::isOfferRow(m_grid.row(i).code))
+            m_grid.removeAt(i);
+    for (const GridRow& row : offers.rows)
+        m_grid.append(row);
+    OfferTotal = offers.OfferTotal;
+
+    const TaxEngine::Result taxes = TaxEngine(m_till).CalculateTaxes(invoiceId);
+    if (!taxes.ok)
+        return false;
+    for (int i = m_grid.size() - 1; i >= 0; --i)
+        if (TaxEngine::isTaxRow(m_grid.row(i).code))
+            m_grid.removeAt(i);
+    for (const GridRow& row : taxes.rows)
+        m_grid.append(row);
+    TotalTax = taxes.TotalTax;
+    return true;
+}
+
+void Sale::UpdatePaymentDue()
+{
+    PaymentDue = TenderRules::PaymentDue(invoiceTotals());
+}
+
+void Sale::NetTotalKey()
+{
+    if (!requireOpenInvoice())
+        return;
+    ClearSaleKeypad();
+    // Money is taken only on totals the engines have just worked out.
+    if (!CalculateOfferAndTaxes()) {
+        emit changed();
+        return;
+    }
+    NetTotal += DiscountAmount;
+    DiscountAmount = 0;
+    RemoveDiscountRows();
+    EnableTenderButtons();
+    showTender(QStringLiteral("NET TOTAL"), QStringLiteral("Net Total"), invoiceTotals().amountToPay());
+}
+
+void Sale::PaymentDueKey()
+{
+    if (!requireOpenInvoice())
+        return;
+    if (!CalculateOfferAndTaxes()) {
+        emit changed();
+        return;
+    }
+    UpdatePaymentDue();
+    showTender(QStringLiteral("PAYMENT DUE"), QStringLiteral("Payment Due"), PaymentDue);
+}
+
+// ---- Cash and completion ------------------------------------------------
+
+void Sale::CashKey()
+{
+    // Without an open sale there is nothing to pay or complete.
+    if (!m_till.session.InvoiceOpen)
+        return;
+    if (SaleKeypadAmount > 0) {
+        CashPaid += SaleKeypadAmount;
+        m_grid.append({QStringLiteral("-C"), QStringLiteral("Cash Payment"), Fmt::Money(SaleKeypadAmount)});
+        SaleKeypadAmount = 0;
+    }
+    FinalizePayment();
+}
+
+void Sale::NoteKey(int index)
+{
+    if (!m_till.session.InvoiceOpen || index < 0 || index >= NoteCount)
+        return;
+    const double value = NoteValues[size_t(index)];
+    CashPaid += value;
+    m_grid.append({QStringLiteral("-C"), QStringLiteral("Cash Payment"), Fmt::Money(value)});
+    FinalizePayment();
+}
+
+bool Sale::FinalizePayment()
+{
+    Session& s = m_till.session;
+    s.QueryFailed = 0;
+    UpdatePaymentDue();
+    if (PaymentDue > 0) {
+        showTender(QStringLiteral("CASH"), QStringLiteral("Cash"), CashPaid);
+        return false;
+    }
+    const qint64 invoiceId = s.CurrentInvoiceId;
+    const double change = std::abs(PaymentDue);
+    const double handOver = change + Cashback;
+    // All of the sale or none of it: on a failure the sale stays on screen,
+    // unrecorded, and the cashier can complete it again.
+    InvoiceCompletion completion(m_till);
+    const bool saved = completion.Complete(invoiceId, SaleCustomerId, invoiceTotals(),
+                                           [this, invoiceId] { OfferEngine(m_till).SaveOfferDeductions(invoiceId); });
+    if (!saved) {
+        emit changed();
+        return false;
+    }
+    ClearAll();
+    s.InvoiceOpen = false;
+    DisableTenderButtons();
+    setDisplay(QStringLiteral("CHANGE DUE"), Fmt::Money(change));
+    m_pole.DisplayItemOnly(QStringLiteral("Change due"), Fmt::Money(handOver));
+    if (m_drawer)
+        m_drawer->OpenCashDrawer();
+    if (s.AutoReceipt && m_receipts)
+        m_receipts->PrintLastInvoice();
+    return true;
+}
+
+bool Sale::SaveInvoiceTotals()
+{
+    try {
+        InvoiceCompletion(m_till).SaveInvoiceTotals(m_till.session.CurrentInvoiceId, SaleCustomerId, invoiceTotals());
+        return true;
+    } catch (const DbError& e) {
+        m_till.session.QueryFailed = 1;
+        m_till.log.WriteErrorLog(e.operation() + QStringLiteral(": ") + e.text());
+        m_till.messages.ShowError(e.text());
+        return false;
+    }
+}
+
+// ---- Tenders and adjustments --------------------------------------------
+
+void Sale::CardKey()
+{
+    if (!requireOpenInvoice())
+        return;
+    double amount = 0;
+    if (typedAmountOrKeypad(CardAction, &amount))
+        cardTender(amount);
+}
+
+void Sale::cardTender(double amount)
+{
+    SaleKeypadAmount = 0;
+    if (m_till.session.CardProcess) {
+        if (!m_card) {
+            m_till.messages.ShowError(cardUnavailableMessage());
+            emit changed();
+            return;
+        }
+        TempCard = amount;
+        emit changed();
+        // The card total changes only when the terminal approves.
+        if (TempCashback > 0)
+            m_card->RequestCardCashbackPayment(TempCard, TempCashback);
+        else
+            m_card->RequestCardPayment(TempCard);
+        return;
+    }
+    // Taken on a stand-alone card machine: recorded as it stands.
+    Card += amount;
+    m_grid.append({QStringLiteral("-B"), QStringLiteral("Card Payment"), Fmt::Money(amount)});
+    showTender(QStringLiteral("CARD PAYMENT"), QStringLiteral("Card Payment"), amount);
+}
+
+void Sale::CouponKey()
+{
+    if (!requireOpenInvoice())
+        return;
+    double amount = 0;
+    if (typedAmountOrKeypad(CouponAction, &amount))
+        couponTender(amount);
+}
+
+void Sale::couponTender(double amount)
+{
+    CouponPaid += amount;
+    m_grid.append({QStringLiteral("-V"), QStringLiteral("Coupon Payment"), Fmt::Money(amount)});
+    SaleKeypadAmount = 0;
+    showTender(QStringLiteral("COUPON"), QStringLiteral("Coupon"), CouponPaid);
+}
+
+void Sale::LayawayKey()
+{
+    if (!requireOpenInvoice())
+        return;
+    double amount = 0;
+    if (typedAmountOrKeypad(LayawayAction, &amount))
+        layawayTender(amount);
+}
+
+void Sale::layawayTender(double amount)
+{
+    SaleKeypadAmount = 0;
+    const QString refusal = TenderRules::CheckLayaway(SaleCustomerId, amount, CustomerCredit, CustomerCreditLimit);
+    if (!refusal.isEmpty()) {
+        // A layaway already on the sale stays as it is, with its row.
+        m_till.messages.ShowError(refusal);
+        emit changed();
+        return;
+    }
+    LayawayAmount = amount;
+    RemoveLayawayRows();
+    m_grid.append({QStringLiteral("-L"), QStringLiteral("Layaway"), Fmt::Money(amount)});
+    showTender(QStringLiteral("LAYAWAY"), QStringLiteral("Layaway"), LayawayAmount);
+}
+
+void Sale::CreditChargeKey()
+{
+    if (!requireOpenInvoice())
+        return;
+    double amount = 0;
+    if (typedAmountOrKeypad(CardChargeAction, &amount))
+        cardChargeTender(amount);
+}
+
+void Sale::cardChargeTender(double amount)
+{
+    NetTotal = SubTotal - DiscountAmount;
+    CardCharge = amount;
+    RemoveCardChargeRows();
+    m_grid.append({QStringLiteral("-R"), QStringLiteral("Card Charge"), Fmt::Money(amount)});
+    NetTotal += CardCharge;
+    SaleKeypadAmount = 0;
+    salepercent = 0;
+    showTender(QStringLiteral("CREDITCARD CHARGE"), QStringLiteral("Card Charge"), CardCharge);
+}
+
+void Sale::CashBackKey()
+{
+    if (!requireOpenInvoice())
+        return;
+    if (SaleKeypadAmount > 0 && m_till.session.CashbackEnabled) {
+        const double amount = SaleKeypadAmount;
+        SaleKeypadAmount = 0;
+        salepercent = 0;
+        cashBackTender(amount);
+        return;
+    }
+    PendingKeypadAction = CashBackAction;
+    m_keypad.KeypadTarget = Keypad::Sales;
+    emit keypadRequested();
+}
+
+void Sale::cashBackTender(double amount)
+{
+    if (TempCashback > 0) {
+        m_till.messages.ShowError(TenderRules::secondCashbackMessage());
+        emit changed();
+        return;
+    }
+    // Always with its row, so a cash back entered by mistake can be voided.
+    TempCashback = amount;
+    m_grid.append({QStringLiteral("-Q"), QStringLiteral("Cash Back"), Fmt::Money(amount)});
+    showTender(QStringLiteral("CASH BACK"), QStringLiteral("Cash Back"), amount);
+}
+
+void Sale::PercentKey()
+{
+    if (SaleKeypadAmount > 0) {
+        salepercent = SaleKeypadAmount;
+        SaleKeypadAmount = 0;
+        setDisplay(Fmt::Number(salepercent) + QStringLiteral(" %"), QString());
+        return;
+    }
+    salepercent = 0;
+    emit changed();
+}
+
+void Sale::DiscountKey()
+{
+    if (!requireOpenInvoice())
+        return;
+    if (SaleKeypadAmount <= 0 && salepercent <= 0) {
+        PendingKeypadAction = DiscountAction;
+        m_keypad.KeypadTarget = Keypad::Sales;
+        emit keypadRequested();
+        return;
+    }
+    const double base = TenderRules::DiscountBase(invoiceTotals());
+    QString refusal = TenderRules::CheckDiscountAmount(SaleKeypadAmount, base);
+    if (refusal.isEmpty())
+        refusal = TenderRules::CheckPercentKey(salepercent);
+    if (!refusal.isEmpty()) {
+        m_till.messages.ShowError(refusal);
+        return;
+    }
+    DiscountAmount = SaleKeypadAmount > 0 ? SaleKeypadAmount : salepercent * base / 100;
+    applyDiscount();
+}
+
+void Sale::applyDiscount()
+{
+    RemoveDiscountRows();
+    m_grid.append({QStringLiteral("-S"), QStringLiteral("Discount"), Fmt::Money(DiscountAmount)});
+    NetTotal = SubTotal - DiscountAmount + CardCharge;
+    SaleKeypadAmount = 0;
+    salepercent = 0;
+    saleunits = 1;
+    showTender(QStringLiteral("DISCOUNT"), QStringLiteral("Discount"), DiscountAmount);
+}
+
+// ---- The keypad's Enter -------------------------------------------------
+
+void Sale::TenderKeypadReturn(int action, double value)
+{
+    if (value <= 0)
+        return;
+    switch (action) {
+    case CouponAction:
+        couponTender(value);
+        break;
+    case LayawayAction:
+        layawayTender(value);
+        break;
+    case CardChargeAction:
+        cardChargeTender(value);
+        break;
+    case DiscountAction: {
+        const QString refusal = TenderRules::CheckDiscountAmount(value, TenderRules::DiscountBase(invoiceTotals()));
+        if (!refusal.isEmpty()) {
+            m_till.messages.ShowError(refusal);
+            return;
+        }
+        DiscountAmount = value;
+        applyDiscount();
+        break;
+    }
+    case CardAction:
+        cardTender(value);
+        break;
+    case CashBackAction:
+        if (m_till.session.CashbackEnabled)
+            cashBackTender(value);
+        break;
+    default:
+        break;
+    }
+}
+
+void Sale::SKeypadPercentageReturn()
+{
+    if (!m_till.session.InvoiceOpen || PendingKeypadAction != DiscountAction)
+        return;
+    const double percent = m_keypad.Result.Percent;
+    const QString refusal = TenderRules::CheckKeypadPercent(percent);
+    if (!refusal.isEmpty()) {
+        m_till.messages.ShowError(refusal);
+        return;
+    }
+    DiscountAmount = percent * TenderRules::DiscountBase(invoiceTotals()) / 100;
+    applyDiscount();
+}

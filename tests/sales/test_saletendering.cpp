@@ -1,0 +1,516 @@
+#include "core/keypad.h"
+#include "recordingdevices.h"
+#include "sales/cardpaymentrequests.h"
+#include "sales/invoicecompletion.h"
+#include "sales/receiptprinting.h"
+#include "sales/sale.h"
+#include "sales/tenderrules.h"
+#include "salefixture.h"
+#include "testdatabase.h"
+
+#include <QTest>
+
+namespace {
+class RecordingReceipts : public ReceiptPrinting {
+public:
+    void PrintLastInvoice() override { ++printed; }
+    int printed = 0;
+};
+
+class RecordingCardTerminal : public CardPaymentRequests {
+public:
+    void RequestCardPayment(double amount) override { requests << QStringLiteral("pay %1").arg(amount); }
+    void RequestCardCashbackPayment(double amount, double cashback) override
+    {
+        requests << QStringLiteral("pay %1 cashback %2").arg(amount).arg(cashback);
+    }
+    QStringList requests;
+};
+} // namespace
+
+/// The money side of the sale, headless against the test server: totals,
+/// adjustments, tenders and completion, driven as the keys drive them.
+class TestSaleTendering : public QObject {
+    Q_OBJECT
+
+    TestDatabase t{QStringLiteral("sales_saletendering")};
+    RecordingPoleDisplay pole;
+    RecordingCashDrawer drawer;
+    RecordingReceipts receipts;
+    RecordingCardTerminal terminal;
+    Keypad keypad;
+    std::unique_ptr<Sale> sale;
+    QList<GridRow> appended; // every row the grid was given, even after it is cleared
+    int keypadShown = 0;
+
+    static constexpr int customer = 7;
+
+    void makeSale()
+    {
+        sale = std::make_unique<Sale>(t.till(), pole, keypad);
+        sale->setTenderDevices(&drawer, &receipts, nullptr);
+        sale->Load();
+        QObject::connect(&sale->grid(), &QAbstractItemModel::rowsInserted, sale.get(),
+                         [this](const QModelIndex&, int first, int last) {
+                             for (int i = first; i <= last; ++i)
+                                 appended << sale->grid().row(i);
+                         });
+        QObject::connect(sale.get(), &Sale::keypadRequested, sale.get(), [this] { ++keypadShown; });
+    }
+
+    // Runs one step of a key script:
+    //   "dept <n> <amount>"  department line with a typed amount
+    //   "type <amount>"      the amount typed on the screen's digit keys
+    //   "keypad <value>"     the numeric keypad's Enter with a value
+    //   "percent <value>"    the keypad's percent Enter
+    //   "customer <id>"      the customer screen's choice
+    //   a key name           NetTotal, Due, Cash, Note0..Note3, Card, Coupon,
+    //                        Layaway, CashBack, Discount, Percent, CreditCharge
+    void run(const QString& step)
+    {
+        const QStringList w = step.split(QLatin1Char(' '));
+        const QString k = w.first();
+        if (k == QLatin1String("dept")) {
+            sale->SaleKeypadAmount = w.at(2).toDouble();
+            sale->DepartmentKey(w.at(1).toInt() - 1);
+        } else if (k == QLatin1String("type")) {
+            sale->SaleKeypadAmount = w.at(1).toDouble();
+        } else if (k == QLatin1String("keypad")) {
+            keypad.Result.Value = w.at(1).toDouble();
+            keypad.KeypadTarget = Keypad::Sales;
+            sale->SKeyPadReturn();
+        } else if (k == QLatin1String("percent")) {
+            keypad.Result.Percent = w.at(1).toDouble();
+            sale->SKeypadPercentageReturn();
+        } else if (k == QLatin1String("customer")) {
+            sale->SetCustomer(w.at(1).toInt());
+        } else if (k == QLatin1String("NetTotal")) {
+            sale->NetTotalKey();
+        } else if (k == QLatin1String("Due")) {
+            sale->PaymentDueKey();
+        } else if (k == QLatin1String("Cash")) {
+            sale->CashKey();
+        } else if (k.startsWith(QLatin1String("Note"))) {
+            sale->NoteKey(k.mid(4).toInt());
+        } else if (k == QLatin1String("Card")) {
+            sale->CardKey();
+        } else if (k == QLatin1String("Coupon")) {
+            sale->CouponKey();
+        } else if (k == QLatin1String("Layaway")) {
+            sale->LayawayKey();
+        } else if (k == QLatin1String("CashBack")) {
+            sale->CashBackKey();
+        } else if (k == QLatin1String("Discount")) {
+            sale->DiscountKey();
+        } else if (k == QLatin1String("Percent")) {
+            sale->PercentKey();
+        } else if (k == QLatin1String("CreditCharge")) {
+            sale->CreditChargeKey();
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        }
+    }
+
+    QStringList gridCodes() const
+    {
+        QStringList codes;
+        for (const GridRow& r : sale->grid().rows())
+            codes << r.code;
+        return codes;
+    }
+
+    double money(const QString& name) const
+    {
+        const Sale& s = *sale;
+        const QHash<QString, double> values = {
+            {"SubTotal", s.SubTotal},           {"NetTotal", s.NetTotal},     {"DiscountAmount", s.DiscountAmount},
+            {"CardCharge", s.CardCharge},       {"OfferTotal", s.OfferTotal}, {"TotalTax", s.TotalTax},
+            {"CashPaid", s.CashPaid},           {"Card", s.Card},             {"CouponPaid", s.CouponPaid},
+            {"LayawayAmount", s.LayawayAmount}, {"Cashback", s.Cashback},     {"TempCard", s.TempCard},
+            {"TempCashback", s.TempCashback},   {"PaymentDue", s.PaymentDue}, {"SaleKeypadAmount", s.SaleKeypadAmount},
+            {"salepercent", s.salepercent}};
+        if (!values.contains(name))
+            qFatal("unknown value %s", qPrintable(name));
+        return values.value(name);
+    }
+
+private slots:
+    void init()
+    {
+        REQUIRE_DB(t);
+        t.reset();
+        t.exec(QStringLiteral("drop trigger if exists basket_locked"));
+        t.session() = Session();
+        t.session().CurrentStaff = QStringLiteral("Ann");
+        t.session().CashbackEnabled = true;
+        pole.calls.clear();
+        drawer.opened = 0;
+        receipts.printed = 0;
+        terminal.requests.clear();
+        keypad = Keypad();
+        appended.clear();
+        keypadShown = 0;
+        SaleFixture::addCustomer(t, customer, QString(), 10, 50);
+        SaleFixture::addCustomer(t, 8, QString(), 40, 50);
+        makeSale();
+    }
+    void cleanup()
+    {
+        sale.reset();
+        if (t.ok())
+            t.exec(QStringLiteral("drop trigger if exists basket_locked"));
+    }
+
+    // A script of keys on an open sale and where it leaves the sale.
+    void keys_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("display1");
+        QTest::addColumn<QString>("display2");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("values"); // "Name=value ..." of the sale's money values
+        QTest::addColumn<QStringList>("errors");
+
+        auto row = [](const char* name, QStringList steps, const char* d1, const char* d2, QStringList codes,
+                      const char* values, QStringList errors = {}) {
+            QTest::newRow(name) << steps << QString::fromUtf8(d1) << QString::fromUtf8(d2) << codes
+                                << QString::fromUtf8(values) << errors;
+        };
+        row("net total", {"dept 1 12.34", "NetTotal"}, "NET TOTAL", "12.34", {"1"}, "NetTotal=12.34 SaleKeypadAmount=0");
+        row("payment due after part payment", {"dept 1 10", "NetTotal", "type 3", "Coupon", "Due"}, "PAYMENT DUE", "7.00",
+            {"1", "-V"}, "PaymentDue=7 CouponPaid=3");
+        row("partial cash", {"dept 1 10", "NetTotal", "type 4", "Cash"}, "CASH", "4.00", {"1", "-C"},
+            "CashPaid=4 PaymentDue=6 SaleKeypadAmount=0");
+        row("two cash tenders", {"dept 1 10", "NetTotal", "type 4", "Cash", "type 1.5", "Cash"}, "CASH", "5.50",
+            {"1", "-C", "-C"}, "CashPaid=5.5 PaymentDue=4.5");
+        row("10 % discount twice", {"dept 1 20", "NetTotal", "type 10", "Percent", "Discount", "type 10", "Percent", "Discount"},
+            "DISCOUNT", "2.00", {"1", "-S"}, "DiscountAmount=2 NetTotal=18 salepercent=0");
+        row("percent key shows the percentage", {"dept 1 20", "type 12.5", "Percent"}, "12.5 %", "", {"1"},
+            "salepercent=12.5 SaleKeypadAmount=0");
+        row("typed discount", {"dept 1 20", "NetTotal", "type 5", "Discount"}, "DISCOUNT", "5.00", {"1", "-S"},
+            "DiscountAmount=5 NetTotal=15");
+        row("discount equal to the base", {"dept 1 20", "NetTotal", "type 20", "Discount"}, "NET TOTAL", "20.00", {"1"},
+            "DiscountAmount=0 NetTotal=20", {"The discount amount greater than net total"});
+        row("100 % on the % key", {"dept 1 20", "NetTotal", "type 100", "Percent", "Discount"}, "100 %", "", {"1"},
+            "DiscountAmount=0 NetTotal=20", {"The discount should not more than 100%"});
+        row("100 % on the keypad", {"dept 1 20", "NetTotal", "Discount", "percent 100"}, "DISCOUNT", "20.00", {"1", "-S"},
+            "DiscountAmount=20 NetTotal=0");
+        row("over 100 % on the keypad", {"dept 1 20", "NetTotal", "Discount", "percent 100.5"}, "NET TOTAL", "20.00", {"1"},
+            "DiscountAmount=0", {"The discount should not more than 100%"});
+        row("keypad discount amount", {"dept 1 20", "NetTotal", "Discount", "keypad 4"}, "DISCOUNT", "4.00", {"1", "-S"},
+            "DiscountAmount=4 NetTotal=16");
+        row("keypad discount equal to the base", {"dept 1 20", "NetTotal", "Discount", "keypad 20"}, "NET TOTAL", "20.00",
+            {"1"}, "DiscountAmount=0", {"The discount amount greater than net total"});
+        row("net total removes the discount", {"dept 1 20", "NetTotal", "type 5", "Discount", "NetTotal"}, "NET TOTAL",
+            "20.00", {"1"}, "DiscountAmount=0 NetTotal=20");
+        row("card charge replaces", {"dept 1 10", "NetTotal", "type 2", "Discount", "type 1", "CreditCharge", "type 0.5",
+                                     "CreditCharge"},
+            "CREDITCARD CHARGE", "0.50", {"1", "-S", "-R"}, "CardCharge=0.5 NetTotal=8.5");
+        row("keypad card charge", {"dept 1 10", "NetTotal", "CreditCharge", "keypad 0.75"}, "CREDITCARD CHARGE", "0.75",
+            {"1", "-R"}, "CardCharge=0.75 NetTotal=10.75");
+        row("stand-alone card", {"dept 1 10", "NetTotal", "type 6", "Card"}, "CARD PAYMENT", "6.00", {"1", "-B"},
+            "Card=6 SaleKeypadAmount=0");
+        row("keypad card", {"dept 1 10", "NetTotal", "Card", "keypad 2.5"}, "CARD PAYMENT", "2.50", {"1", "-B"}, "Card=2.5");
+        row("coupons add up", {"dept 1 10", "NetTotal", "type 1", "Coupon", "Coupon", "keypad 2"}, "COUPON", "3.00",
+            {"1", "-V", "-V"}, "CouponPaid=3");
+        row("layaway without customer", {"dept 1 20", "NetTotal", "type 15", "Layaway"}, "NET TOTAL", "20.00", {"1"},
+            "LayawayAmount=0 SaleKeypadAmount=0", {"Please set the customer for this sale"});
+        row("layaway over the limit", {"dept 1 20", "customer 8", "NetTotal", "type 15", "Layaway"}, "NET TOTAL", "20.00",
+            {"1"}, "LayawayAmount=0 SaleKeypadAmount=0", {"The layaway more than credit limit"});
+        row("layaway replaces", {"dept 1 20", "customer 7", "NetTotal", "type 15", "Layaway", "Layaway", "keypad 12"},
+            "LAYAWAY", "12.00", {"1", "-L"}, "LayawayAmount=12");
+        row("over-limit layaway keeps the one before",
+            {"dept 1 20", "customer 7", "NetTotal", "type 15", "Layaway", "Layaway", "keypad 45"}, "LAYAWAY", "15.00", {"1", "-L"},
+            "LayawayAmount=15", {"The layaway more than credit limit"});
+        row("cash back typed", {"dept 1 10", "NetTotal", "type 20", "CashBack"}, "CASH BACK", "20.00", {"1", "-Q"},
+            "TempCashback=20 SaleKeypadAmount=0");
+        row("second cash back", {"dept 1 10", "NetTotal", "CashBack", "keypad 20", "CashBack", "keypad 10"}, "CASH BACK",
+            "20.00", {"1", "-Q"}, "TempCashback=20", {"Cash back amount already entered. Please void that amount"});
+        row("keypad zero does nothing", {"dept 1 10", "NetTotal", "Coupon", "keypad 0"}, "NET TOTAL", "10.00", {"1"},
+            "CouponPaid=0");
+        row("card is refused without a sale", {"Card"}, "SUB TOTAL", "0.00", {}, "Card=0",
+            {"Please scan or add items to invoice"});
+    }
+    void keys()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, display1);
+        QFETCH(QString, display2);
+        QFETCH(QStringList, codes);
+        QFETCH(QString, values);
+        QFETCH(QStringList, errors);
+        for (const QString& step : steps)
+            run(step);
+        QCOMPARE(sale->display1(), display1);
+        QCOMPARE(sale->display2(), display2);
+        QCOMPARE(gridCodes(), codes);
+        for (const QString& pair : values.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QStringList kv = pair.split(QLatin1Char('='));
+            QVERIFY2(qFuzzyCompare(1 + money(kv.at(0)), 1 + kv.at(1).toDouble()), qPrintable(pair));
+        }
+        QCOMPARE(t.messages().errors(), errors);
+        QCOMPARE(drawer.opened, 0);
+    }
+
+    void needsAnOpenSale_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const char* k : {"NetTotal", "Due", "Card", "Coupon", "Layaway", "CashBack", "Discount", "CreditCharge"})
+            QTest::newRow(k) << QString::fromLatin1(k);
+    }
+    void needsAnOpenSale()
+    {
+        QFETCH(QString, key);
+        run(QStringLiteral("type 5"));
+        run(key);
+        QCOMPARE(t.messages().errors(), QStringList{TenderRules::noInvoiceMessage()});
+        QVERIFY(sale->grid().isEmpty());
+        QCOMPARE(keypadShown, 0);
+        // Cash and the notes quietly do nothing.
+        run(QStringLiteral("Cash"));
+        run(QStringLiteral("Note1"));
+        QVERIFY(sale->grid().isEmpty());
+        QCOMPARE(drawer.opened, 0);
+        QCOMPARE(t.value(QStringLiteral("select count(*) from invoice")).toInt(), 0);
+    }
+
+    void tenderKeysFollowTheBasket()
+    {
+        run(QStringLiteral("dept 1 5"));
+        QVERIFY(!sale->tenderButtonsEnabled());
+        run(QStringLiteral("Due"));
+        QVERIFY(!sale->tenderButtonsEnabled());
+        run(QStringLiteral("NetTotal"));
+        QVERIFY(sale->tenderButtonsEnabled());
+        run(QStringLiteral("dept 2 3"));
+        QVERIFY(!sale->tenderButtonsEnabled());
+        run(QStringLiteral("NetTotal"));
+        QVERIFY(sale->tenderButtonsEnabled());
+    }
+
+    void keypadAsksForAmounts_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("action");
+        QTest::newRow("card charge") << "CreditCharge" << 27;
+        QTest::newRow("layaway") << "Layaway" << 28;
+        QTest::newRow("discount") << "Discount" << 29;
+        QTest::newRow("card") << "Card" << 30;
+        QTest::newRow("coupon") << "Coupon" << 32;
+        QTest::newRow("cash back") << "CashBack" << 33;
+    }
+    void keypadAsksForAmounts()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, action);
+        run(QStringLiteral("dept 1 5"));
+        run(QStringLiteral("NetTotal"));
+        run(key);
+        QCOMPARE(keypadShown, 1);
+        QCOMPARE(sale->PendingKeypadAction, action);
+        QCOMPARE(keypad.KeypadTarget, int(Keypad::Sales));
+    }
+
+    // Completion: what the invoice records, what the customer sees.
+    void completes_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("tenderRow"); // the last payment row the grid showed
+        QTest::addColumn<double>("cash");
+        QTest::addColumn<double>("changedue");
+        QTest::addColumn<double>("layaway");
+        QTest::addColumn<double>("credit");
+        QTest::newRow("due exactly 0") << QStringList{"dept 1 10", "NetTotal", "type 10", "Card", "Cash"} << "0.00"
+                                       << "-B|Card Payment|10.00" << 0.0 << 0.0 << 0.0 << 10.0;
+        QTest::newRow("20 note on 12.34") << QStringList{"dept 1 12.34", "NetTotal", "Note1"} << "7.66"
+                                          << "-C|Cash Payment|20.00" << 20.0 << 7.66 << 0.0 << 10.0;
+        QTest::newRow("typed cash") << QStringList{"dept 1 3.2", "NetTotal", "type 5", "Cash"} << "1.80"
+                                    << "-C|Cash Payment|5.00" << 5.0 << 1.8 << 0.0 << 10.0;
+        QTest::newRow("layaway 15 for customer 7")
+            << QStringList{"dept 1 20", "customer 7", "NetTotal", "type 15", "Layaway", "Note3"} << "0.00"
+            << "-C|Cash Payment|5.00" << 5.0 << 0.0 << 15.0 << 25.0;
+        QTest::newRow("discount, then note") << QStringList{"dept 1 20", "NetTotal", "type 2", "Discount", "Note1"}
+                                             << "2.00" << "-C|Cash Payment|20.00" << 20.0 << 2.0 << 0.0 << 10.0;
+    }
+    void completes()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, change);
+        QFETCH(QString, tenderRow);
+        QFETCH(double, cash);
+        QFETCH(double, changedue);
+        QFETCH(double, layaway);
+        QFETCH(double, credit);
+        for (const QString& step : steps)
+            run(step);
+        const qint64 invoiceId = t.value(QStringLiteral("select max(invoiceid) from invoice")).toLongLong();
+        QVERIFY(t.messages().errors().isEmpty());
+        QCOMPARE(sale->display1(), QStringLiteral("CHANGE DUE"));
+        QCOMPARE(sale->display2(), change);
+        QCOMPARE(pole.last(), QStringLiteral("one|Change due|%1").arg(change));
+        const GridRow last = appended.last();
+        QCOMPARE(QStringList({last.code, last.description, last.amount}).join(QLatin1Char('|')), tenderRow);
+
+        // The sale is gone from the screen, the drawer opened.
+        QVERIFY(sale->grid().isEmpty());
+        QVERIFY(!t.session().InvoiceOpen);
+        QCOMPARE(t.session().CurrentInvoiceId, 0);
+        QVERIFY(!sale->tenderButtonsEnabled());
+        QCOMPARE(sale->SubTotal, 0.0);
+        QCOMPARE(sale->CashPaid, 0.0);
+        QCOMPARE(sale->PaymentDue, 0.0);
+        QCOMPARE(drawer.opened, 1);
+        QCOMPARE(receipts.printed, 0);
+
+        const Row inv = t.db().query(QStringLiteral("select * from invoice where invoiceid=?"), {invoiceId}).first();
+        QCOMPARE(inv.number(QStringLiteral("cash")), cash);
+        QCOMPARE(inv.number(QStringLiteral("changedue")), changedue);
+        QCOMPARE(inv.number(QStringLiteral("layaway")), layaway);
+        QCOMPARE(inv.value(QStringLiteral("endtime")).toTime(), t.clock().now().time());
+        QCOMPARE(t.value(QStringLiteral("select credit from customer where customerid=?"), {customer}).toDouble(), credit);
+    }
+
+    // Two of a product under a 2-for offer, with a tax: NET TOTAL takes the
+    // offer off and the tax on, and completion keeps both with the invoice.
+    void offersAndTaxesReachTheInvoice()
+    {
+        const QString crisps = QStringLiteral("5000001");
+        SaleFixture::addItem(t, crisps, QStringLiteral("Crisps"), 0.80);
+        t.exec(QStringLiteral("insert into offer(offerid,name,activate) values(1,'2 for 1.20','Yes')"));
+        t.exec(QStringLiteral("insert into offergroup values(1,1,2,1.20,0)"));
+        t.exec(QStringLiteral("insert into offeritem values(1,?,'Yes',1)"), {crisps});
+        t.exec(QStringLiteral("insert into tax(taxid,description,value) values(1,'VAT',0.2)"));
+        t.exec(QStringLiteral("insert into itemtax values(1,1,?,'VAT',0.2)"), {crisps});
+        for (int i = 0; i < 2; ++i) {
+            sale->barcode = crisps;
+            sale->ProcessBarcode(Sale::LineFeed);
+        }
+        const qint64 invoiceId = t.session().CurrentInvoiceId;
+        run(QStringLiteral("NetTotal"));
+        QCOMPARE(gridCodes(), (QStringList{"1", "2", "-D1", "-T1"}));
+        QCOMPARE(sale->display2(), QStringLiteral("1.44"));
+        QCOMPARE(pole.last(), QStringLiteral("one|Net Total|1.44"));
+        run(QStringLiteral("NetTotal")); // again: the same rows, not twice
+        QCOMPARE(gridCodes(), (QStringList{"1", "2", "-D1", "-T1"}));
+        run(QStringLiteral("Note3"));
+        QCOMPARE(sale->display2(), QStringLiteral("3.56"));
+
+        const Row inv = t.db().query(QStringLiteral("select * from invoice where invoiceid=?"), {invoiceId}).first();
+        QCOMPARE(inv.number(QStringLiteral("total")), 1.6);
+        QCOMPARE(inv.number(QStringLiteral("nettotal")), 1.44);
+        QCOMPARE(inv.number(QStringLiteral("changedue")), 3.56);
+        QCOMPARE(t.value(QStringLiteral("select totalamount from sale where invoiceid=? and units=0"), {invoiceId}).toDouble(),
+                 -0.4);
+        QCOMPARE(t.value(QStringLiteral("select count(*) from invoicetaxes where invoiceid=?"), {invoiceId}).toInt(), 1);
+        QCOMPARE(t.value(QStringLiteral("select count(*) from tempitems")).toInt(), 0);
+    }
+
+    void receiptWhenAutoReceiptIsOn()
+    {
+        t.session().AutoReceipt = true;
+        for (const char* step : {"dept 1 10", "NetTotal", "Note2"})
+            run(QString::fromLatin1(step));
+        QCOMPARE(drawer.opened, 1);
+        QCOMPARE(receipts.printed, 1);
+    }
+
+    void nextSaleStartsWithoutCashBack()
+    {
+        for (const char* step : {"dept 1 10", "NetTotal", "type 20", "CashBack"})
+            run(QString::fromLatin1(step));
+        // The terminal paid the cash back out with a card payment.
+        sale->Card += 10;
+        sale->Cashback = 20;
+        sale->TempCashback = 0;
+        sale->TempCard = 0;
+        run(QStringLiteral("Cash"));
+        QCOMPARE(pole.last(), QStringLiteral("one|Change due|20.00"));
+        QCOMPARE(t.value(QStringLiteral("select cashback from invoice")).toDouble(), 20.0);
+        run(QStringLiteral("dept 1 4"));
+        QCOMPARE(sale->Cashback, 0.0);
+        QCOMPARE(sale->TempCashback, 0.0);
+        QCOMPARE(sale->TempCard, 0.0);
+        run(QStringLiteral("NetTotal"));
+        run(QStringLiteral("type 10"));
+        run(QStringLiteral("CashBack")); // a new cash back is accepted
+        QCOMPARE(sale->TempCashback, 10.0);
+        QVERIFY(t.messages().errors().isEmpty());
+    }
+
+    void cardTerminal_data()
+    {
+        QTest::addColumn<bool>("withTerminal");
+        QTest::addColumn<double>("cashback");
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<double>("tempCard");
+        QTest::newRow("no terminal") << false << 0.0 << QStringList() << 0.0;
+        QTest::newRow("payment") << true << 0.0 << QStringList{"pay 12.5"} << 12.5;
+        QTest::newRow("with cash back") << true << 20.0 << QStringList{"pay 12.5 cashback 20"} << 12.5;
+    }
+    void cardTerminal()
+    {
+        QFETCH(bool, withTerminal);
+        QFETCH(double, cashback);
+        QFETCH(QStringList, requests);
+        QFETCH(double, tempCard);
+        t.session().CardProcess = true;
+        sale->setTenderDevices(&drawer, &receipts, withTerminal ? &terminal : nullptr);
+        run(QStringLiteral("dept 1 12.5"));
+        run(QStringLiteral("NetTotal"));
+        if (cashback > 0) {
+            run(QStringLiteral("type %1").arg(cashback));
+            run(QStringLiteral("CashBack"));
+        }
+        run(QStringLiteral("type 12.5"));
+        run(QStringLiteral("Card"));
+        QCOMPARE(terminal.requests, requests);
+        QCOMPARE(sale->TempCard, tempCard);
+        QCOMPARE(sale->Card, 0.0); // only the terminal's approval records it
+        QVERIFY(!gridCodes().contains(QStringLiteral("-B")));
+        QCOMPARE(sale->SaleKeypadAmount, 0.0);
+        QCOMPARE(t.messages().errors(), withTerminal ? QStringList() : QStringList{Sale::cardUnavailableMessage()});
+    }
+
+    void failedCompletionKeepsTheSale()
+    {
+        SaleFixture::addMilk(t);
+        run(QStringLiteral("dept 1 20"));
+        sale->barcode = SaleFixture::Milk;
+        sale->ProcessBarcode(Sale::LineFeed);
+        for (const char* step : {"customer 7", "NetTotal", "type 15", "Layaway", "type 6.25"})
+            run(QString::fromLatin1(step));
+        const QList<GridRow> rowsBefore = sale->grid().rows();
+        const qint64 invoiceId = t.session().CurrentInvoiceId;
+        t.exec(QStringLiteral("create trigger basket_locked before delete on tempitems for each row "
+                              "signal sqlstate '45000' set message_text = 'basket locked'"));
+        t.messages().clear();
+
+        run(QStringLiteral("Cash"));
+
+        QCOMPARE(t.messages().errors(), QStringList{InvoiceCompletion::failureMessage()});
+        QCOMPARE(drawer.opened, 0);
+        QVERIFY(t.session().InvoiceOpen);
+        QCOMPARE(t.session().CurrentInvoiceId, invoiceId);
+        QCOMPARE(sale->grid().rows().mid(0, rowsBefore.size()), rowsBefore);
+        QCOMPARE(sale->CashPaid, 6.25);
+        QCOMPARE(sale->LayawayAmount, 15.0);
+        QVERIFY(sale->tenderButtonsEnabled());
+        const Row inv = t.db().query(QStringLiteral("select * from invoice where invoiceid=?"), {invoiceId}).first();
+        QVERIFY(inv.isNull(QStringLiteral("endtime")));
+        QCOMPARE(inv.number(QStringLiteral("cash")), 0.0);
+        QCOMPARE(t.value(QStringLiteral("select credit from customer where customerid=?"), {customer}).toDouble(), 10.0);
+        QCOMPARE(t.value(QStringLiteral("select count(*) from tempitems where invoiceid=?"), {invoiceId}).toInt(), 1);
+
+        // Once the fault is gone, CASH with nothing typed completes it.
+        t.exec(QStringLiteral("drop trigger basket_locked"));
+        run(QStringLiteral("Cash"));
+        QCOMPARE(drawer.opened, 1);
+        QVERIFY(!t.session().InvoiceOpen);
+        QCOMPARE(t.value(QStringLiteral("select cash from invoice where invoiceid=?"), {invoiceId}).toDouble(), 6.25);
+        QCOMPARE(t.value(QStringLiteral("select credit from customer where customerid=?"), {customer}).toDouble(), 25.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSaleTendering)
+#include "test_saletendering.moc"
