@@ -172,6 +172,8 @@ public:
 private:
     bool requireOpenInvoice();
     bool typedAmountOrKeypad(int action, double* amount);
+    void askKeypad(int action);
+    void tenderKey(int action, void (Sale::*tender)(double));
     void showTender(const QString& caption, const QString& poleCaption, double amount);
     void cardTender(double amount);
     void couponTender(double amount);

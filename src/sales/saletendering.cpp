@@ -20,6 +20,18 @@
 
 // The money side of the sale: totals, adjustments, tenders and completion.
 
+namespace {
+// An engine's rows take the place of the ones it gave before, at the end.
+void replaceRows(SaleGridModel& grid, bool (*isKind)(const QString&), const QList<GridRow>& rows)
+{
+    for (int i = grid.size() - 1; i >= 0; --i)
+        if (isKind(grid.row(i).code))
+            grid.removeAt(i);
+    for (const GridRow& row : rows)
+        grid.append(row);
+}
+} // namespace
+
 void Sale::setTenderDevices(CashDrawer* drawer, ReceiptPrinting* receipts, CardPaymentRequests* card)
 {
     m_drawer = drawer;
@@ -73,10 +85,24 @@ bool Sale::typedAmountOrKeypad(int action, double* amount)
         *amount = SaleKeypadAmount;
         return true;
     }
+    askKeypad(action);
+    return false;
+}
+
+void Sale::askKeypad(int action)
+{
     PendingKeypadAction = action;
     m_keypad.KeypadTarget = Keypad::Sales;
     emit keypadRequested();
-    return false;
+}
+
+void Sale::tenderKey(int action, void (Sale::*tender)(double))
+{
+    if (!requireOpenInvoice())
+        return;
+    double amount = 0;
+    if (typedAmountOrKeypad(action, &amount))
+        (this->*tender)(amount);
 }
 
 void Sale::showTender(const QString& caption, const QString& poleCaption, double amount)
@@ -93,21 +119,13 @@ bool Sale::CalculateOfferAndTaxes()
     const OfferEngine::Result offers = OfferEngine(m_till).CalculateOffer(invoiceId);
     if (!offers.ok)
         return false;
-    for (int i = m_grid.size() - 1; i >= 0; --i)
-        if (OfferEngine::isOfferRow(m_grid.row(i).code))
-            m_grid.removeAt(i);
-    for (const GridRow& row : offers.rows)
-        m_grid.append(row);
+    replaceRows(m_grid, OfferEngine::isOfferRow, offers.rows);
     OfferTotal = offers.OfferTotal;
 
     const TaxEngine::Result taxes = TaxEngine(m_till).CalculateTaxes(invoiceId);
     if (!taxes.ok)
         return false;
-    for (int i = m_grid.size() - 1; i >= 0; --i)
-        if (TaxEngine::isTaxRow(m_grid.row(i).code))
-            m_grid.removeAt(i);
-    for (const GridRow& row : taxes.rows)
-        m_grid.append(row);
+    replaceRows(m_grid, TaxEngine::isTaxRow, taxes.rows);
     TotalTax = taxes.TotalTax;
     return true;
 }
@@ -221,11 +239,7 @@ bool Sale::SaveInvoiceTotals()
 
 void Sale::CardKey()
 {
-    if (!requireOpenInvoice())
-        return;
-    double amount = 0;
-    if (typedAmountOrKeypad(CardAction, &amount))
-        cardTender(amount);
+    tenderKey(CardAction, &Sale::cardTender);
 }
 
 void Sale::cardTender(double amount)
@@ -254,11 +268,7 @@ void Sale::cardTender(double amount)
 
 void Sale::CouponKey()
 {
-    if (!requireOpenInvoice())
-        return;
-    double amount = 0;
-    if (typedAmountOrKeypad(CouponAction, &amount))
-        couponTender(amount);
+    tenderKey(CouponAction, &Sale::couponTender);
 }
 
 void Sale::couponTender(double amount)
@@ -271,11 +281,7 @@ void Sale::couponTender(double amount)
 
 void Sale::LayawayKey()
 {
-    if (!requireOpenInvoice())
-        return;
-    double amount = 0;
-    if (typedAmountOrKeypad(LayawayAction, &amount))
-        layawayTender(amount);
+    tenderKey(LayawayAction, &Sale::layawayTender);
 }
 
 void Sale::layawayTender(double amount)
@@ -296,11 +302,7 @@ void Sale::layawayTender(double amount)
 
 void Sale::CreditChargeKey()
 {
-    if (!requireOpenInvoice())
-        return;
-    double amount = 0;
-    if (typedAmountOrKeypad(CardChargeAction, &amount))
-        cardChargeTender(amount);
+    tenderKey(CardChargeAction, &Sale::cardChargeTender);
 }
 
 void Sale::cardChargeTender(double amount)
@@ -326,9 +328,7 @@ void Sale::CashBackKey()
         cashBackTender(amount);
         return;
     }
-    PendingKeypadAction = CashBackAction;
-    m_keypad.KeypadTarget = Keypad::Sales;
-    emit keypadRequested();
+    askKeypad(CashBackAction);
 }
 
 void Sale::cashBackTender(double amount)
@@ -361,9 +361,7 @@ void Sale::DiscountKey()
     if (!requireOpenInvoice())
         return;
     if (SaleKeypadAmount <= 0 && salepercent <= 0) {
-        PendingKeypadAction = DiscountAction;
-        m_keypad.KeypadTarget = Keypad::Sales;
-        emit keypadRequested();
+        askKeypad(DiscountAction);
         return;
     }
     const double base = TenderRules::DiscountBase(invoiceTotals());
