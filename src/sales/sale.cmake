@@ -8,4 +8,4 @@ list(APPEND SALES_SALE_SOURCES suspendstore.h suspendstore.cpp)
 list(APPEND SALES_SALE_SOURCES voidcancelstore.h voidcancelstore.cpp)
 # Tendering and invoice completion.
 list(APPEND SALES_SALE_SOURCES invoicetotals.h tenderrules.cpp tenderrules.h invoicecompletion.cpp invoicecompletion.h)
-list(APPEND SALES_SALE_SOURCES saletendering.cpp cardpaymentrequests.h receiptprinting.h)
+list(APPEND SALES_SALE_SOURCES saletendering.cpp cardpaymentrequests.h)

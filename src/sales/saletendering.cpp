@@ -9,10 +9,10 @@
 #include "core/tillcontext.h"
 #include "devices/cashdrawer.h"
 #include "devices/poledisplay.h"
+#include "devices/receipts.h"
 #include "sales/cardpaymentrequests.h"
 #include "sales/invoicecompletion.h"
 #include "sales/offerengine.h"
-#include "sales/receiptprinting.h"
 #include "sales/taxengine.h"
 #include "sales/tenderrules.h"
 
@@ -32,7 +32,7 @@ void replaceRows(SaleGridModel& grid, bool (*isKind)(const QString&), const QLis
 }
 } // namespace
 
-void Sale::setTenderDevices(CashDrawer* drawer, ReceiptPrinting* receipts, CardPaymentRequests* card)
+void Sale::setTenderDevices(CashDrawer* drawer, Receipts* receipts, CardPaymentRequests* card)
 {
     m_drawer = drawer;
     m_receipts = receipts;

@@ -1,8 +1,9 @@
 #include "core/keypad.h"
+#include "devices/receipts.h"
+#include "devices/recordingprinter.h"
 #include "recordingdevices.h"
 #include "sales/cardpaymentrequests.h"
 #include "sales/invoicecompletion.h"
-#include "sales/receiptprinting.h"
 #include "sales/sale.h"
 #include "sales/tenderrules.h"
 #include "salefixture.h"
@@ -11,12 +12,6 @@
 #include <QTest>
 
 namespace {
-class RecordingReceipts : public ReceiptPrinting {
-public:
-    void PrintLastInvoice() override { ++printed; }
-    int printed = 0;
-};
-
 class RecordingCardTerminal : public CardPaymentRequests {
 public:
     void RequestCardPayment(double amount) override { requests << QStringLiteral("pay %1").arg(amount); }
@@ -36,7 +31,8 @@ class TestSaleTendering : public QObject {
     TestDatabase t{QStringLiteral("sales_saletendering")};
     RecordingPoleDisplay pole;
     RecordingCashDrawer drawer;
-    RecordingReceipts receipts;
+    std::unique_ptr<RecordingPrinter> printer;
+    std::unique_ptr<Receipts> receipts;
     RecordingCardTerminal terminal;
     Keypad keypad;
     std::unique_ptr<Sale> sale;
@@ -48,7 +44,7 @@ class TestSaleTendering : public QObject {
     void makeSale()
     {
         sale = std::make_unique<Sale>(t.till(), pole, keypad);
-        sale->setTenderDevices(&drawer, &receipts, nullptr);
+        sale->setTenderDevices(&drawer, receipts.get(), nullptr);
         sale->Load();
         QObject::connect(&sale->grid(), &QAbstractItemModel::rowsInserted, sale.get(),
                          [this](const QModelIndex&, int first, int last) {
@@ -145,7 +141,8 @@ private slots:
         t.session().CashbackEnabled = true;
         pole.calls.clear();
         drawer.opened = 0;
-        receipts.printed = 0;
+        printer = std::make_unique<RecordingPrinter>(40);
+        receipts = std::make_unique<Receipts>(t.till(), *printer);
         terminal.requests.clear();
         keypad = Keypad();
         appended.clear();
@@ -361,7 +358,7 @@ private slots:
         QCOMPARE(sale->CashPaid, 0.0);
         QCOMPARE(sale->PaymentDue, 0.0);
         QCOMPARE(drawer.opened, 1);
-        QCOMPARE(receipts.printed, 0);
+        QVERIFY(printer->documents.isEmpty());
 
         const Row inv = t.db().query(QStringLiteral("select * from invoice where invoiceid=?"), {invoiceId}).first();
         QCOMPARE(inv.number(QStringLiteral("cash")), cash);
@@ -393,8 +390,17 @@ private slots:
         QCOMPARE(pole.last(), QStringLiteral("one|Net Total|1.44"));
         run(QStringLiteral("NetTotal")); // again: the same rows, not twice
         QCOMPARE(gridCodes(), (QStringList{"1", "2", "-D1", "-T1"}));
+        t.session().AutoReceipt = true;
         run(QStringLiteral("Note3"));
         QCOMPARE(sale->display2(), QStringLiteral("3.56"));
+        QCOMPARE(printer->documents.size(), 1);
+        QStringList printed;
+        for (const QString& line : printer->documents.first().texts())
+            printed << line.simplified();
+        for (const char* line : {"Crisps 0.80", "SUB TOTAL 1.60", "2 for 1.20 -0.4", "VAT 0.24", "Cash 5.00",
+                                 "NET TOTAL 1.44", "CHANGE DUE 3.56"})
+            QVERIFY2(printed.contains(QString::fromLatin1(line)), line);
+        QCOMPARE(printed.count(QStringLiteral("Crisps 0.80")), 2);
 
         const Row inv = t.db().query(QStringLiteral("select * from invoice where invoiceid=?"), {invoiceId}).first();
         QCOMPARE(inv.number(QStringLiteral("total")), 1.6);
@@ -412,7 +418,7 @@ private slots:
         for (const char* step : {"dept 1 10", "NetTotal", "Note2"})
             run(QString::fromLatin1(step));
         QCOMPARE(drawer.opened, 1);
-        QCOMPARE(receipts.printed, 1);
+        QCOMPARE(printer->documents.size(), 1);
     }
 
     void nextSaleStartsWithoutCashBack()
@@ -455,7 +461,7 @@ private slots:
         QFETCH(QStringList, requests);
         QFETCH(double, tempCard);
         t.session().CardProcess = true;
-        sale->setTenderDevices(&drawer, &receipts, withTerminal ? &terminal : nullptr);
+        sale->setTenderDevices(&drawer, receipts.get(), withTerminal ? &terminal : nullptr);
         run(QStringLiteral("dept 1 12.5"));
         run(QStringLiteral("NetTotal"));
         if (cashback > 0) {
