@@ -217,8 +217,13 @@ bool Sale::FinalizePayment()
     m_pole.DisplayItemOnly(QStringLiteral("Change due"), Fmt::Money(handOver));
     if (m_drawer)
         m_drawer->OpenCashDrawer();
-    if (s.AutoReceipt && m_receipts)
+    if (s.AutoReceipt && m_receipts) {
+        // This till's own invoice, found through the session: with two tills
+        // the newest invoice may be the other one's.
+        s.CurrentInvoiceId = invoiceId;
         m_receipts->PrintLastInvoice();
+        s.CurrentInvoiceId = 0;
+    }
     return true;
 }
 

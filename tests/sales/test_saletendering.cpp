@@ -415,10 +415,16 @@ private slots:
     void receiptWhenAutoReceiptIsOn()
     {
         t.session().AutoReceipt = true;
-        for (const char* step : {"dept 1 10", "NetTotal", "Note2"})
+        for (const char* step : {"dept 1 10", "NetTotal"})
             run(QString::fromLatin1(step));
+        const qint64 invoiceId = t.session().CurrentInvoiceId;
+        // Meanwhile the other till opens a sale of its own.
+        t.exec(QStringLiteral("insert into invoice(date,staff) values(?,'Bob')"), {QDate(2012, 5, 9)});
+        run(QStringLiteral("Note2"));
         QCOMPARE(drawer.opened, 1);
         QCOMPARE(printer->documents.size(), 1);
+        QVERIFY(printer->documents.first().texts().contains(QStringLiteral("Invoice No : %1").arg(invoiceId)));
+        QCOMPARE(t.session().CurrentInvoiceId, 0);
     }
 
     void nextSaleStartsWithoutCashBack()
