@@ -8,3 +8,4 @@ tillora_test(test_sales_invoicecompletion SOURCES test_invoicecompletion.cpp LIB
 tillora_test(test_sales_saletendering SOURCES test_saletendering.cpp salefixture.h LIBS tillora_sales)
 # The sales screen and the items page, offscreen.
 tillora_test(test_sales_screen SOURCES test_salesscreen.cpp salefixture.h LIBS tillora_sales_screens)
+tillora_test(test_sales_screentendering SOURCES test_salesscreentendering.cpp salefixture.h LIBS tillora_sales_screens)

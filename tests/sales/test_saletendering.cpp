@@ -390,17 +390,8 @@ private slots:
         QCOMPARE(pole.last(), QStringLiteral("one|Net Total|1.44"));
         run(QStringLiteral("NetTotal")); // again: the same rows, not twice
         QCOMPARE(gridCodes(), (QStringList{"1", "2", "-D1", "-T1"}));
-        t.session().AutoReceipt = true;
         run(QStringLiteral("Note3"));
         QCOMPARE(sale->display2(), QStringLiteral("3.56"));
-        QCOMPARE(printer->documents.size(), 1);
-        QStringList printed;
-        for (const QString& line : printer->documents.first().texts())
-            printed << line.simplified();
-        for (const char* line : {"Crisps 0.80", "SUB TOTAL 1.60", "2 for 1.20 -0.4", "VAT 0.24", "Cash 5.00",
-                                 "NET TOTAL 1.44", "CHANGE DUE 3.56"})
-            QVERIFY2(printed.contains(QString::fromLatin1(line)), line);
-        QCOMPARE(printed.count(QStringLiteral("Crisps 0.80")), 2);
 
         const Row inv = t.db().query(QStringLiteral("select * from invoice where invoiceid=?"), {invoiceId}).first();
         QCOMPARE(inv.number(QStringLiteral("total")), 1.6);

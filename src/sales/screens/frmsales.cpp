@@ -58,6 +58,7 @@ frmSales::frmSales(Sale& sale, Keypad& keypad, ScreenRegistry* screens, QWidget*
     setFocusPolicy(Qt::StrongFocus);
     setStyleSheet(QString::fromLatin1(StyleSheet));
     buildUi();
+    connectTenderKeys();
     m_keypad.registerTarget(Keypad::Sales, this);
     connect(&m_sale, &Sale::changed, this, &frmSales::refresh);
     connect(&m_sale, &Sale::keypadRequested, this, [this] {
@@ -362,4 +363,25 @@ bool frmSales::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && routeKeys(static_cast<QKeyEvent*>(event)))
         return true;
     return QWidget::eventFilter(watched, event);
+}
+
+// ---- Tendering keys -------------------------------------------------------
+
+void frmSales::SKeypadPercentageReturn()
+{
+    m_sale.SKeypadPercentageReturn();
+}
+
+void frmSales::connectTenderKeys()
+{
+    const std::pair<const char*, void (Sale::*)()> keys[] = {
+        {"cmdNetTotal", &Sale::NetTotalKey},   {"cmdDue", &Sale::PaymentDueKey},  {"cmdCash", &Sale::CashKey},
+        {"cmdCard", &Sale::CardKey},           {"cmdCoupon", &Sale::CouponKey},   {"cmdLayaway", &Sale::LayawayKey},
+        {"cmdCashBack", &Sale::CashBackKey},   {"cmdDiscount", &Sale::DiscountKey}, {"cmdPercent", &Sale::PercentKey},
+        {"cmdCreditCharge", &Sale::CreditChargeKey}};
+    for (const auto& [name, key] : keys)
+        if (QPushButton* b = button(QString::fromLatin1(name)))
+            connect(b, &QPushButton::clicked, &m_sale, key);
+    for (int i = 0; i < cmdNote.size(); ++i)
+        connect(cmdNote[i], &QPushButton::clicked, &m_sale, [this, i] { m_sale.NoteKey(i); });
 }

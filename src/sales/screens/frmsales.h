@@ -42,6 +42,8 @@ public:
 
     // KeypadReceiver: the numeric keypad's Enter for target 0.
     void SKeyPadReturn() override;
+    /// The keypad's percent Enter: a discount in per cent.
+    void SKeypadPercentageReturn() override;
 
     /// Buttons of the tender and line-operation keys, for the pieces that
     /// connect them.
@@ -60,6 +62,8 @@ private:
     QWidget* buildTenders();
     QWidget* buildOperations();
     bool routeKeys(QKeyEvent* event);
+    /// NET TOTAL, Payment Due, the tenders, the adjustments and %.
+    void connectTenderKeys();
     void refresh();
 
     Sale& m_sale;
