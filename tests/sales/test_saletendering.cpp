@@ -136,6 +136,7 @@ private slots:
         REQUIRE_DB(t);
         t.reset();
         t.exec(QStringLiteral("drop trigger if exists basket_locked"));
+        t.exec(QStringLiteral("drop trigger if exists taxes_locked"));
         t.session() = Session();
         t.session().CurrentStaff = QStringLiteral("Ann");
         t.session().CashbackEnabled = true;
@@ -401,6 +402,47 @@ private slots:
                  -0.4);
         QCOMPARE(t.value(QStringLiteral("select count(*) from invoicetaxes where invoiceid=?"), {invoiceId}).toInt(), 1);
         QCOMPARE(t.value(QStringLiteral("select count(*) from tempitems")).toInt(), 0);
+    }
+
+    // No money is taken on totals the engines could not work out.
+    void netTotalNeedsTheEngines()
+    {
+        const QString crisps = QStringLiteral("5000001");
+        SaleFixture::addItem(t, crisps, QStringLiteral("Crisps"), 0.80);
+        t.exec(QStringLiteral("insert into tax(taxid,description,value) values(1,'VAT',0.2)"));
+        t.exec(QStringLiteral("insert into itemtax values(1,1,?,'VAT',0.2)"), {crisps});
+        sale->barcode = crisps;
+        sale->ProcessBarcode(Sale::LineFeed);
+        t.exec(QStringLiteral("create trigger taxes_locked before insert on invoicetaxes for each row "
+                              "signal sqlstate '45000' set message_text = 'taxes locked'"));
+        run(QStringLiteral("NetTotal"));
+        t.exec(QStringLiteral("drop trigger taxes_locked"));
+        QVERIFY(!t.messages().errors().isEmpty());
+        QVERIFY(!sale->tenderButtonsEnabled());
+        QCOMPARE(sale->display1(), QStringLiteral("Crisps"));
+        QCOMPARE(gridCodes(), QStringList{"1"});
+
+        run(QStringLiteral("NetTotal"));
+        QVERIFY(sale->tenderButtonsEnabled());
+        QCOMPARE(sale->display2(), QStringLiteral("0.96"));
+    }
+
+    // Cancel writes the totals on their own; a failure is reported and
+    // flagged for its caller.
+    void saveInvoiceTotalsReports()
+    {
+        run(QStringLiteral("dept 1 20"));
+        sale->CashPaid = 5;
+        sale->LayawayAmount = 15;
+        sale->SaleCustomerId = 99; // gone meanwhile
+        QVERIFY(!sale->SaveInvoiceTotals());
+        QCOMPARE(t.session().QueryFailed, 1);
+        QCOMPARE(t.messages().errors().size(), 1);
+        QCOMPARE(t.value(QStringLiteral("select cash from invoice")).toDouble(), 0.0);
+        sale->SaleCustomerId = customer;
+        QVERIFY(sale->SaveInvoiceTotals());
+        QCOMPARE(t.value(QStringLiteral("select cash from invoice")).toDouble(), 5.0);
+        QCOMPARE(t.value(QStringLiteral("select credit from customer where customerid=?"), {customer}).toDouble(), 25.0);
     }
 
     void receiptWhenAutoReceiptIsOn()
