@@ -222,7 +222,10 @@ bool Sale::FinalizePayment()
         // the newest invoice may be the other one's.
         s.CurrentInvoiceId = invoiceId;
         m_receipts->PrintLastInvoice();
-        s.CurrentInvoiceId = 0;
+        // A printer message waits on screen events; a sale begun meanwhile
+        // keeps its own invoice.
+        if (s.CurrentInvoiceId == invoiceId)
+            s.CurrentInvoiceId = 0;
     }
     return true;
 }
