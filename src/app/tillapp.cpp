@@ -1,15 +1,32 @@
 #include "app/tillapp.h"
 
+#include "core/analysislink.h"
 #include "core/appfolder.h"
+#include "core/detachedprocesslauncher.h"
+#include "core/loginservice.h"
+#include "core/mainmenulogic.h"
 #include "core/screens/dialogmessages.h"
 #include "core/screens/frmconfirm.h"
+#include "core/screens/frmkeyboard.h"
+#include "core/screens/frmlogin.h"
+#include "core/screens/frmmain.h"
+#include "core/screens/frmmanagerfunction.h"
 #include "core/screens/frmmessage.h"
-#include "core/settingsfile.h"
+#include "core/screens/frmsmallkeypad.h"
+#include "core/screens/frmsplash.h"
+#include "core/screens/touchstyle.h"
+#include "devices/cashdrawer.h"
+#include "devices/poledisplay.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 
-TillApp::TillApp() : m_log(AppFolder::filePath(QStringLiteral("Errorlog.log")))
+TillApp::TillApp() : TillApp(Options{}) {}
+
+TillApp::TillApp(Options options)
+    : m_options(std::move(options)), m_log(AppFolder::filePath(QStringLiteral("Errorlog.log"))),
+      m_settings(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey())
 {
     QDir().mkpath(AppFolder::path());
     m_message = std::make_unique<frmMessage>();
@@ -17,27 +34,111 @@ TillApp::TillApp() : m_log(AppFolder::filePath(QStringLiteral("Errorlog.log")))
     m_messages = std::make_unique<DialogMessages>(*m_message, *m_confirm);
     m_db = std::make_unique<Database>(m_session, m_messages.get(), &m_log);
     m_context = std::make_unique<TillContext>(TillContext{*m_db, *m_messages, m_session, m_clock, m_log});
+
+    ProcessLauncher* launcher = m_options.launcher;
+    if (!launcher) {
+        m_ownLauncher = std::make_unique<DetachedProcessLauncher>();
+        launcher = m_ownLauncher.get();
+    }
+    m_analysis = std::make_unique<AnalysisLink>(*m_messages, *launcher, AppFolder::path(), m_options.analysisPort);
+    m_loginService = std::make_unique<LoginService>(*m_context, m_settings);
+    m_mainLogic = std::make_unique<MainMenuLogic>(*m_context);
+
+    buildCoreScreens();
+    buildSubsystemScreens();
+    wire();
 }
 
 TillApp::~TillApp() = default;
 
+void TillApp::buildCoreScreens()
+{
+    m_splash = std::make_unique<frmSplash>();
+    m_keyboard = addScreen<frmKeyboard>(QStringLiteral("frmKeyboard"));
+    m_smallKeypad = addScreen<frmSmallKeypad>(QStringLiteral("frmSmallKeypad"), m_keypad, *m_messages);
+    m_login = addScreen<frmLogin>(QStringLiteral("frmLogin"), *m_loginService, m_session, *m_keyboard);
+    m_main = addScreen<frmMain>(QStringLiteral("frmMain"), *m_context, m_screens, *m_loginService, *m_mainLogic,
+                                *m_analysis, *m_keyboard);
+    m_managerFunction = addScreen<frmManagerFunction>(QStringLiteral("frmManagerFunction"), m_screens);
+}
+
+// ---------------------------------------------------------------------------
+// Each subsystem constructs its devices and screens here, once, and
+// registers every screen under its form name:
+//     auto* sales = addScreen<frmSales>(QStringLiteral("frmSales"), context(), m_keypad, m_screens, ...);
+//     m_keypad.registerTarget(Keypad::Sales, sales);
+// Devices go into members of their own and set m_poleDisplay / m_cashDrawer.
+// Menu buttons find screens by name; permission gating finds their buttons
+// by objectName at each login.
+// ---------------------------------------------------------------------------
+void TillApp::buildSubsystemScreens()
+{
+}
+
+void TillApp::wire()
+{
+    m_main->setPoleDisplay(m_poleDisplay);
+    // Start-up step: the pole display is opened through the sales screen,
+    // which is thereby loaded hidden. Until there is one, straight to the
+    // display.
+    m_main->setPoleDisplayInit([this] {
+        if (m_poleDisplay)
+            m_poleDisplay->IniPoleDisplay();
+    });
+
+    QObject::connect(m_splash.get(), &frmSplash::finished, m_login, [this] {
+        if (!LoginLoad()) {
+            exitProgram(1);
+            return;
+        }
+        m_login->showFullScreen();
+        m_login->raise();
+        m_login->activateWindow();
+    });
+    QObject::connect(m_login, &frmLogin::loggedIn, m_main, [this] {
+        m_main->ShowAfterLogin();
+        m_login->hide();
+    });
+    QObject::connect(m_login, &frmLogin::exitRequested, m_main, [this] {
+        m_analysis->CloseTallyscope();
+        exitProgram(0);
+    });
+    QObject::connect(m_main, &frmMain::shutDownRequested, m_main, [this] { exitProgram(0); });
+}
+
 bool TillApp::start()
 {
-    SettingsFile settings(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey());
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        TouchStyle::apply(*app);
+    m_splash->show();
+    m_splash->Start();
+    return true;
+}
+
+bool TillApp::LoginLoad()
+{
+    KeepOnTop(m_keyboard, true);
+    KeepOnTop(m_message.get(), true);
+    m_session.VirtualKeyboard = true;
     ConnectionSettings cs;
     QString error;
-    if (!settings.ReadConnectionSettings(&cs, &error)) {
+    if (!m_settings.ReadConnectionSettings(&cs, &error)) {
         m_log.WriteErrorLog(error);
         m_messages->ShowError(error);
         return false;
     }
-    if (!m_db->ConnectDatabase(cs, QStringLiteral("retaildb"), &error)) {
+    if (!m_db->ConnectDatabase(cs, m_options.databaseName, &error)) {
         m_log.WriteErrorLog(error);
         m_messages->ShowError(QStringLiteral(
             "MySQL database not connected. Please do MySQL server settings through following settings window ..."));
         return false;
     }
-    m_messages->ShowInfo(QStringLiteral("Tillora is connected to the shop's database."));
-    QApplication::quit();
     return true;
+}
+
+void TillApp::exitProgram(int code)
+{
+    // After the current handler has returned, so no screen code runs on a
+    // half-closed program.
+    QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
 }

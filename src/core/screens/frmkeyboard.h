@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QPushButton;
+struct Session;
+
+/// The on-screen keyboard: types into the text box it is given (TextBox), at
+/// the caret, as a real keyboard would. Shown by screens whose text box is
+/// touched while VirtualKeyboard is on.
+class frmKeyboard : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int LowerCase = 32;
+    static constexpr int UpperCase = 0;
+
+    explicit frmKeyboard(QWidget* parent = nullptr);
+
+    QWidget* TextBox() const { return m_textBox; }
+    void setTextBox(QWidget* textBox) { m_textBox = textBox; }
+    int caseOffset() const { return m_caseOffset; }
+
+    /// Along the bottom of the given area (the main menu's), centred.
+    void SetLocation(const QRect& area);
+
+    /// Makes touching or typing into `textBox` bring up this keyboard for it
+    /// while the session's VirtualKeyboard switch is on.
+    void bindTextBox(QWidget* textBox, const Session& session);
+
+    /// Keys by number (frmAlphabet(0..43)); tests press them by name.
+    QPushButton* alphabetKey(int index) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void press(int index);
+    void typeKey(int key, const QString& text);
+    void clearText();
+    void copyText();
+    void pasteText();
+
+    QPointer<QWidget> m_textBox;
+    int m_caseOffset = LowerCase;
+    QList<QPushButton*> m_keys;
+    struct Binding {
+        QPointer<QWidget> box;
+        const Session* session;
+    };
+    QList<Binding> m_bindings;
+};

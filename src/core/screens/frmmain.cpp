@@ -1,0 +1,207 @@
+#include "core/screens/frmmain.h"
+
+#include "core/analysislink.h"
+#include "core/clock.h"
+#include "core/database.h"
+#include "core/loginservice.h"
+#include "core/mainmenulogic.h"
+#include "core/messages.h"
+#include "core/permissions.h"
+#include "core/screens/dialogmessages.h"
+#include "core/screens/frmkeyboard.h"
+#include "core/screens/menunavigation.h"
+#include "core/screens/permissiongate.h"
+#include "core/screens/screenregistry.h"
+#include "core/screens/touchstyle.h"
+#include "core/session.h"
+#include "core/tillcontext.h"
+#include "devices/poledisplay.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString MainName = QStringLiteral("frmMain");
+}
+
+frmMain::frmMain(TillContext& till, ScreenRegistry& screens, LoginService& login, MainMenuLogic& logic,
+                 AnalysisLink& analysis, frmKeyboard& keyboard, QWidget* parent)
+    : QWidget(parent), m_till(till), m_screens(screens), m_login(login), m_logic(logic), m_analysis(analysis),
+      m_keyboard(keyboard)
+{
+    setObjectName(MainName);
+    setWindowTitle(QStringLiteral("Retail System"));
+    TouchStyle::makeFullScreenWindow(this);
+
+    auto* lblHeading = new QLabel(QStringLiteral("MAIN MENU"), this);
+    lblHeading->setObjectName(QStringLiteral("lblHeading"));
+    lblHeading->setProperty("role", QStringLiteral("heading"));
+    lblHeading->setAlignment(Qt::AlignCenter);
+
+    fraMain = new QFrame(this);
+    fraMain->setObjectName(QStringLiteral("fraMain"));
+    fraMain->setProperty("role", QStringLiteral("frame"));
+    auto* grid = new QGridLayout(fraMain);
+    grid->setContentsMargins(24, 24, 24, 24);
+    grid->setSpacing(16);
+    auto* cmdSale = TouchStyle::menuButton(fraMain, "cmdSale", "Point of Sale");
+    auto* cmdRefund = TouchStyle::menuButton(fraMain, "cmdRefund", "History");
+    auto* cmdReports = TouchStyle::menuButton(fraMain, "cmdReports", "Reports");
+    auto* cmdManagerFunctions = TouchStyle::menuButton(fraMain, "cmdManagerFunctions", "Manager Functions");
+    cmdBusinessAnalysis = TouchStyle::menuButton(fraMain, "cmdBusinessAnalysis", "Business Analysis");
+    auto* cmdStock = TouchStyle::menuButton(fraMain, "cmdStock", "Stock Control");
+    auto* cmdOrder = TouchStyle::menuButton(fraMain, "cmdOrder", "Orders");
+    auto* cmdExpire = TouchStyle::menuButton(fraMain, "cmdExpire", "Expire Items");
+    auto* cmdCustomer = TouchStyle::menuButton(fraMain, "cmdCustomer", "Customer");
+    auto* cmdGotWindows = TouchStyle::menuButton(fraMain, "cmdGotWindows", "Goto Windows");
+    auto* cmdLogout = TouchStyle::menuButton(fraMain, "cmdLogout", "Logout");
+    auto* cmdShutdown = TouchStyle::menuButton(fraMain, "cmdShutdown", "Shut Down");
+    const QList<QPushButton*> order{cmdSale,  cmdRefund, cmdReports,  cmdManagerFunctions, cmdBusinessAnalysis, cmdStock,
+                                    cmdOrder, cmdExpire, cmdCustomer, cmdGotWindows,       cmdLogout,           cmdShutdown};
+    for (int i = 0; i < order.size(); ++i)
+        grid->addWidget(order.at(i), i / 3, i % 3);
+
+    lblStaff = new QLabel(this);
+    lblStaff->setObjectName(QStringLiteral("lblStaff"));
+    lblStaff->setProperty("role", QStringLiteral("status"));
+    lblTime = new QLabel(this);
+    lblTime->setObjectName(QStringLiteral("lblTime"));
+    lblTime->setProperty("role", QStringLiteral("status"));
+    lblTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    // Heading on top, the frame centred, the two labels along the bottom
+    // edge about 7 px in: the layout keeps it so on every resize.
+    auto* outer = new QGridLayout(this);
+    outer->setContentsMargins(7, 16, 7, 7);
+    outer->addWidget(lblHeading, 0, 0, 1, 3);
+    outer->addWidget(fraMain, 2, 1);
+    outer->setRowStretch(1, 1);
+    outer->setRowStretch(3, 1);
+    outer->setColumnStretch(0, 1);
+    outer->setColumnStretch(2, 1);
+    outer->addWidget(lblStaff, 4, 0, Qt::AlignLeft | Qt::AlignBottom);
+    outer->addWidget(lblTime, 4, 2, Qt::AlignRight | Qt::AlignBottom);
+
+    connect(cmdSale, &QPushButton::clicked, this, [this] { MenuNavigation::open(m_screens, QStringLiteral("frmSales")); });
+    connect(cmdRefund, &QPushButton::clicked, this, [this] { MenuNavigation::openHistory(m_screens, false); });
+    connect(cmdReports, &QPushButton::clicked, this,
+            [this] { MenuNavigation::open(m_screens, QStringLiteral("frmReport")); });
+    connect(cmdManagerFunctions, &QPushButton::clicked, this, [this] {
+        MenuNavigation::openAlone(m_screens, QStringLiteral("frmManagerFunction"), MainName, m_till.messages);
+    });
+    connect(cmdBusinessAnalysis, &QPushButton::clicked, this, [this] { m_analysis.StartApp(); });
+    connect(&m_analysis, &AnalysisLink::busyChanged, this, [this](bool busy) { cmdBusinessAnalysis->setEnabled(!busy); });
+    connect(cmdStock, &QPushButton::clicked, this, [this] {
+        MenuNavigation::openAlone(m_screens, QStringLiteral("frmStockControl"), MainName, m_till.messages);
+    });
+    connect(cmdOrder, &QPushButton::clicked, this, [this] { MenuNavigation::open(m_screens, QStringLiteral("frmOrder")); });
+    connect(cmdExpire, &QPushButton::clicked, this,
+            [this] { MenuNavigation::open(m_screens, QStringLiteral("frmExpireItems")); });
+    connect(cmdCustomer, &QPushButton::clicked, this,
+            [this] { MenuNavigation::open(m_screens, QStringLiteral("frmCustomer")); });
+    connect(cmdGotWindows, &QPushButton::clicked, this, &frmMain::cmdGotWindows_Click);
+    connect(cmdLogout, &QPushButton::clicked, this, &frmMain::cmdLogout_Click);
+    connect(cmdShutdown, &QPushButton::clicked, this, &frmMain::cmdShutdown_Click);
+
+    Timer4.setInterval(1000);
+    connect(&Timer4, &QTimer::timeout, this, &frmMain::UpdateClock);
+    UpdateClock();
+}
+
+void frmMain::UpdateClock()
+{
+    lblTime->setText(MainMenuLogic::ClockText(m_till.clock.now()));
+}
+
+void frmMain::ShowAfterLogin()
+{
+    showFullScreen();
+    raise();
+    activateWindow();
+    if (!m_loaded) {
+        m_loaded = true;
+        FormLoad();
+    } else {
+        lblStaff->setText(m_till.session.CurrentStaff);
+        ApplyPermissionGating();
+    }
+}
+
+void frmMain::FormLoad()
+{
+    m_screenSize = size();
+    m_keyboard.hide();
+    placeKeyboard();
+    lblStaff->setText(m_till.session.CurrentStaff);
+    ApplyPermissionGating();
+    KeepOnTop(&m_keyboard, true);
+    m_logic.InitializeSettings();
+    if (m_poleInit)
+        m_poleInit();
+    m_logic.CheckExpireQty();
+    UpdateClock();
+    Timer4.start();
+}
+
+void frmMain::placeKeyboard()
+{
+    m_keyboard.SetLocation(QRect(mapToGlobal(QPoint(0, 0)), size()));
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_loaded)
+        return;
+    m_screenSize = size();
+    placeKeyboard();
+}
+
+void frmMain::ApplyPermissionGating()
+{
+    try {
+        PermissionGate::Apply(m_screens, Permissions::DeniedButtons(m_till.db, m_till.session.CurrentStaff));
+    } catch (const DbError& e) {
+        m_till.messages.ShowError(e.text());
+    }
+}
+
+void frmMain::showTerminalClosed()
+{
+    if (m_pole)
+        m_pole->DisplayTitle(QStringLiteral("TERMINAL CLOSED"));
+}
+
+void frmMain::cmdLogout_Click()
+{
+    if (m_login.Logout() != LoginService::LogoutOutcome::LoggedOut)
+        return;
+    m_screens.hideAllExcept({MainName}, [this](const QString& error) { m_till.messages.ShowError(error); });
+    hide();
+    m_screens.show(QStringLiteral("frmLogin"));
+    showTerminalClosed();
+}
+
+void frmMain::cmdShutdown_Click()
+{
+    const auto outcome = m_login.ShutDown();
+    if (outcome == LoginService::ShutDownOutcome::Cancelled)
+        return;
+    if (outcome == LoginService::ShutDownOutcome::ClosedOpenLogin) {
+        m_screens.show(QStringLiteral("frmLogin"));
+        hide();
+        showTerminalClosed();
+    }
+    m_analysis.CloseTallyscope();
+    emit shutDownRequested();
+}
+
+void frmMain::cmdGotWindows_Click()
+{
+    showMinimized();
+    m_screens.hideAllExcept({MainName}, [this](const QString& error) { m_till.messages.ShowError(error); });
+}

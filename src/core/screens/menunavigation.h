@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class ScreenRegistry;
+class Messages;
+
+/// What the two menus do with other screens, shared by both: open a screen
+/// by name (nothing when it is not built), the history screen with or
+/// without its refund buttons, and the paid in/out screen in its mode.
+class MenuNavigation {
+public:
+    /// Shows the screen; false when there is none.
+    static bool open(ScreenRegistry& screens, const QString& name);
+    /// Hides every screen except `keep` (errors shown one by one, the next
+    /// still hidden), then shows `name`. Nothing happens when `name` is not
+    /// built.
+    static bool openAlone(ScreenRegistry& screens, const QString& name, const QString& keep, Messages& messages);
+    /// frmHistory, with cmdRefundAll, cmdRefundItem and cmdRefundOffer
+    /// enabled only when opened for refunds.
+    static bool openHistory(ScreenRegistry& screens, bool refunds);
+    /// frmPaidinout after calling its SetPaidIN / SetPaidOUT.
+    static bool openPaidInOut(ScreenRegistry& screens, bool paidOut);
+};
