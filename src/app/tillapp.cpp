@@ -31,9 +31,10 @@ TillApp::TillApp(Options options)
     QDir().mkpath(AppFolder::path());
     m_message = std::make_unique<frmMessage>();
     m_confirm = std::make_unique<frmConfirm>();
-    m_messages = std::make_unique<DialogMessages>(*m_message, *m_confirm);
-    m_db = std::make_unique<Database>(m_session, m_messages.get(), &m_log);
-    m_context = std::make_unique<TillContext>(TillContext{*m_db, *m_messages, m_session, m_clock, m_log});
+    m_dialogMessages = std::make_unique<DialogMessages>(*m_message, *m_confirm);
+    m_messages = m_options.messages ? m_options.messages : m_dialogMessages.get();
+    m_db = std::make_unique<Database>(m_session, m_messages, &m_log);
+    m_context = std::make_unique<TillContext>(TillContext{*m_db, *m_messages, m_session, m_options.clock ? *m_options.clock : m_clock, m_log});
 
     ProcessLauncher* launcher = m_options.launcher;
     if (!launcher) {

@@ -17,6 +17,7 @@ class AnalysisLink;
 class CashDrawer;
 class DialogMessages;
 class LoginService;
+class Messages;
 class MainMenuLogic;
 class PoleDisplay;
 class ProcessLauncher;
@@ -40,6 +41,10 @@ public:
         /// Null: outside programs start detached with QProcess.
         ProcessLauncher* launcher = nullptr;
         quint16 analysisPort = 8020;
+        /// Null: the shared message and confirmation windows.
+        Messages* messages = nullptr;
+        /// Null: the real time.
+        const Clock* clock = nullptr;
     };
 
     TillApp();
@@ -88,7 +93,8 @@ private:
     ScreenRegistry m_screens;
     std::unique_ptr<frmMessage> m_message;
     std::unique_ptr<frmConfirm> m_confirm;
-    std::unique_ptr<DialogMessages> m_messages;
+    std::unique_ptr<DialogMessages> m_dialogMessages;
+    Messages* m_messages = nullptr;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<TillContext> m_context;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;

@@ -1,0 +1,188 @@
+#include "app/tillapp.h"
+#include "core/appfolder.h"
+#include "core/permissions.h"
+#include "core/processlauncher.h"
+#include "core/screens/frmkeyboard.h"
+#include "core/screens/frmlogin.h"
+#include "core/screens/frmmain.h"
+#include "core/screens/frmsplash.h"
+#include "core/settingsfile.h"
+#include "core/staffpassword.h"
+#include "recordingdevices.h"
+#include "testdatabase.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+class NoLauncher : public ProcessLauncher {
+public:
+    bool Launch(const QString&, const QStringList&, const QString&, QString*) override { return true; }
+};
+
+QWidget* child(QWidget* screen, const QString& name)
+{
+    return screen ? screen->findChild<QWidget*>(name) : nullptr;
+}
+} // namespace
+
+/// The whole program offscreen against the test server: start-up, logins,
+/// permission gating across the two menus, logout and shut-down.
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    TestDatabase t{QStringLiteral("app_startup")};
+    QTemporaryDir home;
+    NoLauncher launcher;
+    std::unique_ptr<TillApp> app;
+    RecordingPoleDisplay pole;
+
+    void login(const QString& user, const QString& password)
+    {
+        static_cast<QLineEdit*>(child(&app->login(), QStringLiteral("txtUserName")))->setText(user);
+        static_cast<QLineEdit*>(child(&app->login(), QStringLiteral("txtPassword")))->setText(password);
+        static_cast<QPushButton*>(child(&app->login(), QStringLiteral("cmdLogin")))->click();
+    }
+    /// Every gated button that exists, with whether it is enabled.
+    QStringList gatedState()
+    {
+        QStringList out;
+        for (const Permissions::Entry& e : Permissions::table())
+            if (QWidget* b = child(app->screens().screen(e.screen), e.button))
+                out << QStringLiteral("%1.%2=%3").arg(e.screen, e.button, b->isEnabled() ? u"on" : u"off");
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_DB(t);
+        qputenv("TILLORA_HOME", home.path().toLocal8Bit());
+        SettingsFile settings(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey());
+        QString error;
+        QVERIFY2(settings.Create(TestDatabase::serverSettings(), &error), qPrintable(error));
+    }
+
+    void init()
+    {
+        t.reset();
+        TillApp::Options options;
+        options.databaseName = t.databaseName();
+        options.launcher = &launcher;
+        QTcpServer probe; // a port nobody listens on
+        probe.listen(QHostAddress::LocalHost, 0);
+        options.analysisPort = probe.serverPort();
+        probe.close();
+        options.messages = &t.messages();
+        options.clock = &t.clock();
+        app = std::make_unique<TillApp>(options);
+        app->mainMenu().setPoleDisplay(&pole);
+        pole.calls.clear();
+    }
+    void cleanup() { app.reset(); }
+
+    void splashThenLogin()
+    {
+        QVERIFY(app->start());
+        QVERIFY(app->splash().isVisible());
+        QVERIFY(!app->login().isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(app->login().isVisible(), 4000);
+        QCOMPARE(app->splash().ticks(), 3);
+        QVERIFY(app->context().session.DbConnected);
+        QVERIFY(t.messages().shown.isEmpty());
+    }
+
+    void gatingFollowsWhoLogsIn()
+    {
+        const auto hash = [](const char* pw) { return StaffPassword::Hash(QString::fromLatin1(pw), StaffPassword::Strength::Minimum); };
+        t.exec(QStringLiteral("insert into staff(username,displayname,password) values('ann','Ann Smith',?),('bob','Bob',?)"),
+               {hash("Secret1"), hash("Secret2")});
+        t.exec(QStringLiteral("insert into staffpermission values('Ann Smith','Reports'),('Ann Smith','Tax'),"
+                              "('Ann Smith','tax'),('Bob Other','Refund')"));
+        t.exec(QStringLiteral("insert into sysdatatext values('vkeyboard','No'),('autoreceipt','Yes'),('poledisplayport','2.6')"));
+        t.exec(QStringLiteral("insert into item(itemcode,expireable,expirealert) values(1,'Yes',5),(2,'Yes',5),(3,'No',5)"));
+        t.exec(QStringLiteral("insert into stockadd(itemcode,expiredate,remove) values(1,'2012-05-12',0),(2,'2012-05-09',0),"
+                              "(2,'2012-05-09',1),(3,'2012-05-10',0),(1,'2012-06-30',0)"));
+        QVERIFY(app->LoginLoad());
+        app->login().show();
+        QVERIFY(app->context().session.VirtualKeyboard); // the login screen offers the keyboard before the settings are read
+        QTest::mouseClick(child(&app->login(), QStringLiteral("txtUserName")), Qt::LeftButton);
+        QVERIFY(app->keyboard().isVisible());
+        app->keyboard().hide();
+
+        login(QStringLiteral("ann"), QStringLiteral("Secret1"));
+        QVERIFY(app->mainMenu().isVisible());
+        QVERIFY(!app->login().isVisible());
+        QCOMPARE(child(&app->mainMenu(), QStringLiteral("lblStaff"))->property("text").toString(), QStringLiteral("Ann Smith"));
+        QCOMPARE(t.messages().infos(),
+                 QStringList{QStringLiteral("2 Product type(s) about to expire. Please check all expiring items")});
+        QVERIFY(!app->context().session.VirtualKeyboard);
+        QVERIFY(app->context().session.AutoReceipt);
+        QCOMPARE(app->context().session.PolePortNo, 3);
+        QStringList expected;
+        for (const Permissions::Entry& e : Permissions::table())
+            if (child(app->screens().screen(e.screen), e.button))
+                expected << QStringLiteral("%1.%2=%3").arg(e.screen, e.button,
+                                                          e.permission == u"Reports" || e.permission == u"Tax" ? u"off" : u"on");
+        QCOMPARE(expected.size(), 14); // the two menus' gated buttons
+        QCOMPARE(gatedState(), expected);
+
+        // Later screens keep the setting: the keyboard no longer comes up.
+        QTest::mouseClick(child(&app->login(), QStringLiteral("txtUserName")), Qt::LeftButton);
+        QVERIFY(!app->keyboard().isVisible());
+
+        static_cast<QPushButton*>(child(&app->mainMenu(), QStringLiteral("cmdLogout")))->click();
+        QVERIFY(app->login().isVisible());
+        QVERIFY(!app->mainMenu().isVisible());
+        QCOMPARE(pole.calls.last(), QStringLiteral("title|TERMINAL CLOSED"));
+        QCOMPARE(t.value(QStringLiteral("select loginstatus from loginhistory where staff='Ann Smith'")).toInt(), 1);
+
+        login(QStringLiteral("bob"), QStringLiteral("Secret2"));
+        QVERIFY(app->mainMenu().isVisible());
+        QCOMPARE(child(&app->mainMenu(), QStringLiteral("lblStaff"))->property("text").toString(), QStringLiteral("Bob"));
+        QVERIFY(!gatedState().join(QLatin1Char(' ')).contains(QLatin1String("off")));
+        QCOMPARE(t.messages().infos().size(), 1); // the expiry warning is for the first load only
+    }
+
+    void menusOpenOnlyBuiltScreens()
+    {
+        QVERIFY(app->LoginLoad());
+        QString error;
+        SettingsFile(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey())
+            .SaveAdminPassword(QStringLiteral("Till-boss"), &error);
+        login(QStringLiteral("admin"), QStringLiteral("Till-boss"));
+        QVERIFY(app->mainMenu().isVisible());
+        QWidget* manager = app->screens().screen(QStringLiteral("frmManagerFunction"));
+        for (const char* name : {"cmdSale", "cmdReports", "cmdOrder", "cmdStock"})
+            static_cast<QPushButton*>(child(&app->mainMenu(), QString::fromLatin1(name)))->click();
+        QVERIFY(app->mainMenu().isVisible());
+        static_cast<QPushButton*>(child(&app->mainMenu(), QStringLiteral("cmdManagerFunctions")))->click();
+        QVERIFY(manager->isVisible());
+        QVERIFY(t.messages().errors().isEmpty());
+        static_cast<QPushButton*>(child(manager, QStringLiteral("cmdBack")))->click();
+        QVERIFY(!manager->isVisible());
+        QVERIFY(app->mainMenu().isVisible());
+    }
+
+    void shutDownEndsTheRun()
+    {
+        QVERIFY(app->LoginLoad());
+        t.exec(QStringLiteral("insert into staff(username,displayname,password) values('ann','Ann Smith',?)"),
+               {StaffPassword::Hash(QStringLiteral("Secret1"), StaffPassword::Strength::Minimum)});
+        login(QStringLiteral("ann"), QStringLiteral("Secret1"));
+        QSignalSpy ended(&app->mainMenu(), &frmMain::shutDownRequested);
+        static_cast<QPushButton*>(child(&app->mainMenu(), QStringLiteral("cmdShutdown")))->click();
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(t.value(QStringLiteral("select loginstatus from loginhistory")).toInt(), 2);
+        QCOMPARE(pole.calls.last(), QStringLiteral("title|TERMINAL CLOSED"));
+        QVERIFY(!app->mainMenu().isVisible());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
