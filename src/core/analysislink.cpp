@@ -18,6 +18,8 @@ AnalysisLink::AnalysisLink(Messages& messages, ProcessLauncher& launcher, QStrin
                            QObject* parent)
     : QObject(parent), m_messages(messages), m_launcher(launcher), m_appFolder(std::move(appFolder)), m_port(port)
 {
+    // A coarse timer may fire 5 % early; the tool gets its full five seconds.
+    m_startTimer.setTimerType(Qt::PreciseTimer);
     m_startTimer.setSingleShot(true);
     m_startTimer.setInterval(StartGuardMs);
     connect(&m_startTimer, &QTimer::timeout, this, &AnalysisLink::startGuardElapsed);
@@ -95,7 +97,7 @@ void AnalysisLink::CloseTallyscope()
             socket.disconnectFromHost();
     });
     QEventLoop wait;
-    QTimer::singleShot(CloseWaitMs, &wait, &QEventLoop::quit); // Timer3
+    QTimer::singleShot(CloseWaitMs, Qt::PreciseTimer, &wait, &QEventLoop::quit); // Timer3
     socket.connectToHost(QHostAddress(QHostAddress::LocalHost), m_port);
     wait.exec();
     socket.abort();
