@@ -3,13 +3,14 @@
 #include "core/database.h"
 #include "core/formatting.h"
 
-namespace {
+namespace
+{
 
 // Tender and adjustment rows; offers and taxes are rebuilt on resume.
 bool isParkedRow(const QString& code)
 {
-    return code.startsWith(QLatin1Char('-')) && !code.startsWith(QLatin1String("-D"))
-        && !code.startsWith(QLatin1String("-T"));
+    return code.startsWith(QLatin1Char('-')) && !code.startsWith(QLatin1String("-D")) &&
+           !code.startsWith(QLatin1String("-T"));
 }
 
 } // namespace
@@ -24,12 +25,15 @@ void SuspendStore::Suspend(qint64 invoiceId, const QList<GridRow>& grid, const S
                             {invoiceId, row.code, row.description, row.amount});
     }
     m_db.ExecuteSql(
-        QStringLiteral("insert into suspendedsale(invoiceid,subtotal,nettotal,discountamount,cashpaid,couponpaid,card,"
-                       "layawayamount,cardcharge,cashback,tempcashback,offertotal,totaltax,salecustomerid,customercredit,"
-                       "customercreditlimit) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        {invoiceId, money.SubTotal, money.NetTotal, money.DiscountAmount, money.CashPaid, money.CouponPaid, money.Card,
-         money.LayawayAmount, money.CardCharge, money.Cashback, money.TempCashback, money.OfferTotal, money.TotalTax,
-         money.SaleCustomerId, money.CustomerCredit, money.CustomerCreditLimit});
+        QStringLiteral(
+            "insert into suspendedsale(invoiceid,subtotal,nettotal,discountamount,cashpaid,couponpaid,card,"
+            "layawayamount,cardcharge,cashback,tempcashback,offertotal,totaltax,salecustomerid,"
+            "customercredit,"
+            "customercreditlimit) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        {invoiceId, money.SubTotal, money.NetTotal, money.DiscountAmount, money.CashPaid, money.CouponPaid,
+         money.Card, money.LayawayAmount, money.CardCharge, money.Cashback, money.TempCashback,
+         money.OfferTotal, money.TotalTax, money.SaleCustomerId, money.CustomerCredit,
+         money.CustomerCreditLimit});
     work.commit();
 }
 
@@ -41,7 +45,8 @@ ResumedSale SuspendStore::Resume(qint64 invoiceId)
     out.rows += offerRows(invoiceId);
     out.rows += taxRows(invoiceId);
 
-    const Rows saved = m_db.query(QStringLiteral("select * from suspendedsale where invoiceid=?"), {invoiceId});
+    const Rows saved =
+        m_db.query(QStringLiteral("select * from suspendedsale where invoiceid=?"), {invoiceId});
     if (!saved.isEmpty()) {
         const Row& r = saved.first();
         SuspendedMoney& m = out.money;
@@ -64,7 +69,8 @@ ResumedSale SuspendStore::Resume(qint64 invoiceId)
 
     // tempgrid has no key of its own; rows come back in the order written.
     for (const Row& r : m_db.query(QStringLiteral("select * from tempgrid where invoiceid=?"), {invoiceId}))
-        out.rows.append({r.text(QStringLiteral("col1")), r.text(QStringLiteral("col2")), r.text(QStringLiteral("col3"))});
+        out.rows.append(
+            {r.text(QStringLiteral("col1")), r.text(QStringLiteral("col2")), r.text(QStringLiteral("col3"))});
 
     m_db.ExecuteSql(QStringLiteral("delete from tempgrid where invoiceid=?"), {invoiceId});
     m_db.ExecuteSql(QStringLiteral("delete from suspendedsale where invoiceid=?"), {invoiceId});
@@ -74,15 +80,17 @@ ResumedSale SuspendStore::Resume(qint64 invoiceId)
 
 qint64 SuspendStore::FindSuspendedInvoice()
 {
-    return m_db.scalar(QStringLiteral("select invoiceid from suspendedsale order by invoiceid asc limit 1")).toLongLong();
+    return m_db.scalar(QStringLiteral("select invoiceid from suspendedsale order by invoiceid asc limit 1"))
+        .toLongLong();
 }
 
 QList<GridRow> SuspendStore::lineRows(qint64 invoiceId, int* lineCount)
 {
     QList<GridRow> rows;
     // Voided lines use up their line number but show no row.
-    for (const Row& r : m_db.query(
-             QStringLiteral("select * from sale where units > 0 and invoiceid=? order by saleid asc"), {invoiceId})) {
+    for (const Row& r :
+         m_db.query(QStringLiteral("select * from sale where units > 0 and invoiceid=? order by saleid asc"),
+                    {invoiceId})) {
         ++*lineCount;
         if (r.integer(QStringLiteral("voidcancel")) != 0)
             continue;
@@ -98,14 +106,16 @@ QList<GridRow> SuspendStore::lineRows(qint64 invoiceId, int* lineCount)
 QList<GridRow> SuspendStore::offerRows(qint64 invoiceId)
 {
     QList<GridRow> rows;
-    for (const Row& r : m_db.query(QStringLiteral("select offerid, description, sum(reduction) as reduction, count(*) as "
-                                                  "units  from invoiceoffer where invoiceid=? group by offerid order by offerid"),
-                                   {invoiceId})) {
+    for (const Row& r : m_db.query(
+             QStringLiteral("select offerid, description, sum(reduction) as reduction, count(*) as "
+                            "units  from invoiceoffer where invoiceid=? group by offerid order by offerid"),
+             {invoiceId})) {
         const qint64 units = r.integer(QStringLiteral("units"));
         const QString description = r.text(QStringLiteral("description"));
-        rows.append({QStringLiteral("-D") + r.text(QStringLiteral("offerid")),
-                     units >= 2 ? QString(QString::number(units) + QLatin1Char('X') + description) : description,
-                     QLatin1Char('-') + Fmt::Number(r.number(QStringLiteral("reduction")))});
+        rows.append(
+            {QStringLiteral("-D") + r.text(QStringLiteral("offerid")),
+             units >= 2 ? QString(QString::number(units) + QLatin1Char('X') + description) : description,
+             QLatin1Char('-') + Fmt::Number(r.number(QStringLiteral("reduction")))});
     }
     return rows;
 }
@@ -113,10 +123,12 @@ QList<GridRow> SuspendStore::offerRows(qint64 invoiceId)
 QList<GridRow> SuspendStore::taxRows(qint64 invoiceId)
 {
     QList<GridRow> rows;
-    for (const Row& r : m_db.query(QStringLiteral("select sum(total) as totalamount, taxid, taxname from invoicetaxes "
-                                                  "where invoiceid=? group by taxid order by taxid"),
-                                   {invoiceId}))
-        rows.append({QStringLiteral("-T") + r.text(QStringLiteral("taxid")), r.text(QStringLiteral("taxname")),
+    for (const Row& r :
+         m_db.query(QStringLiteral("select sum(total) as totalamount, taxid, taxname from invoicetaxes "
+                                   "where invoiceid=? group by taxid order by taxid"),
+                    {invoiceId}))
+        rows.append({QStringLiteral("-T") + r.text(QStringLiteral("taxid")),
+                     r.text(QStringLiteral("taxname")),
                      Fmt::Number(r.number(QStringLiteral("totalamount")))});
     return rows;
 }

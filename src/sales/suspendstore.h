@@ -38,7 +38,8 @@ struct ResumedSale {
 /// adjustment rows go to tempgrid and the money to suspendedsale, so a
 /// suspended sale outlives the program; lines, offers and taxes are already
 /// in the database and are rebuilt from there.
-class SuspendStore {
+class SuspendStore
+{
 public:
     explicit SuspendStore(Database& db) : m_db(db) {}
 

@@ -2,22 +2,23 @@
 
 #include "core/database.h"
 
-#include <stdexcept>
-
 void VoidCancelStore::ClearBarcode(qint64 invoiceId, const QString& bcode, int unit)
 {
-    m_db.ExecuteSql(QStringLiteral("update tempitems set total = total - ?, remain =  remain - ? where invoiceid=? and "
-                                   "barcode=?"),
-                    {unit, unit, invoiceId, bcode});
+    m_db.ExecuteSql(
+        QStringLiteral("update tempitems set total = total - ?, remain =  remain - ? where invoiceid=? and "
+                       "barcode=?"),
+        {unit, unit, invoiceId, bcode});
 }
 
 VoidedLine VoidCancelStore::VoidLine(qint64 invoiceId, int position)
 {
     Transaction work(m_db);
     const Rows live = m_db.query(
-        QStringLiteral("select * from sale where invoiceid=? and voidcancel=0 order by saleid asc"), {invoiceId});
+        QStringLiteral("select * from sale where invoiceid=? and voidcancel=0 order by saleid asc"),
+        {invoiceId});
     if (position < 1 || position > live.size())
-        throw std::runtime_error("the sale line to void was not found");
+        throw DbError(QStringLiteral("Void"),
+                      QStringLiteral("line %1 of invoice %2 was not found").arg(position).arg(invoiceId));
     const Row& row = live.at(position - 1);
     VoidedLine line{row.integer(QStringLiteral("saleid")), row.text(QStringLiteral("barcode")),
                     int(row.integer(QStringLiteral("units")))};
@@ -27,7 +28,8 @@ VoidedLine VoidCancelStore::VoidLine(qint64 invoiceId, int position)
         ClearBarcode(invoiceId, line.barcode, line.units);
     m_db.ExecuteSql(QStringLiteral("update sale set voidcancel=1 where saleid=? and invoiceid=?"),
                     {line.saleid, invoiceId});
-    m_db.ExecuteSql(QStringLiteral("update item set stock = stock + ? where barcode=?"), {line.units, line.barcode});
+    m_db.ExecuteSql(QStringLiteral("update item set stock = stock + ? where barcode=?"),
+                    {line.units, line.barcode});
     work.commit();
     return line;
 }
@@ -42,10 +44,11 @@ void VoidCancelStore::CancelInvoice(qint64 invoiceId)
             m_db.ExecuteSql(QStringLiteral("update item set stock = stock + ? where barcode=?"),
                             {r.integer(QStringLiteral("units")), r.text(QStringLiteral("barcode"))});
     }
-    m_db.ExecuteSql(QStringLiteral("delete from invoiceofferitems using invoiceofferitems inner join invoiceoffer on "
-                                   "invoiceofferitems.invoiceofferid=invoiceoffer.invoiceofferid where "
-                                   "invoiceoffer.invoiceid=?"),
-                    {invoiceId});
+    m_db.ExecuteSql(
+        QStringLiteral("delete from invoiceofferitems using invoiceofferitems inner join invoiceoffer on "
+                       "invoiceofferitems.invoiceofferid=invoiceoffer.invoiceofferid where "
+                       "invoiceoffer.invoiceid=?"),
+        {invoiceId});
     m_db.ExecuteSql(QStringLiteral("delete from invoiceoffer where invoiceid=?"), {invoiceId});
     m_db.ExecuteSql(QStringLiteral("delete from invoicetaxes where invoiceid=?"), {invoiceId});
     m_db.ExecuteSql(QStringLiteral("update sale set voidcancel=2 where invoiceid=?"), {invoiceId});

@@ -14,7 +14,8 @@ struct VoidedLine {
 /// The database side of voiding a line and cancelling a sale. Each call is
 /// one unit of work: it opens a Transaction (joining the caller's when there
 /// is one) and throws on failure, so nothing is left half-written.
-class VoidCancelStore {
+class VoidCancelStore
+{
 public:
     explicit VoidCancelStore(Database& db) : m_db(db) {}
 
@@ -24,8 +25,8 @@ public:
 
     /// Voids the live line at `position` (1 = the first line not yet voided,
     /// in the order the lines were entered): marks its sale row, takes it out
-    /// of tempitems and puts its stock back. Throws when the line is missing
-    /// or a statement fails.
+    /// of tempitems and puts its stock back. Throws DbError, also when there
+    /// is no such line.
     VoidedLine VoidLine(qint64 invoiceId, int position);
 
     /// Puts back the stock of every live line and marks the invoice and all

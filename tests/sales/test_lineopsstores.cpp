@@ -11,7 +11,8 @@ Q_DECLARE_METATYPE(VoidRowKind)
 /// The database side of the line operations: row classification for Void,
 /// voiding a line, cancelling a sale, and parking a sale (what Suspend
 /// writes, what Resume rebuilds); each is all or nothing.
-class TestLineOpsStores : public QObject {
+class TestLineOpsStores : public QObject
+{
     Q_OBJECT
 
     TestDatabase t{QStringLiteral("sales_lineopsstores")};
@@ -27,13 +28,15 @@ class TestLineOpsStores : public QObject {
         t.exec(sale, {"5000001", "Grocery", "Milk", 0.8, 1, 0.8, 0});
         t.exec(sale, {"5000002", "Grocery", "Bread", 1.1, 1, 1.1, 1});
         t.exec(sale, {"0", "Tobacco", "Tobacco", 2.5, 2, 5.0, 0});
-        const QString offer = QStringLiteral(
-            "insert into invoiceoffer(invoiceid,offerid,description,actualamount,reduction) values(1,?,?,?,?)");
+        const QString offer =
+            QStringLiteral("insert into invoiceoffer(invoiceid,offerid,description,actualamount,reduction) "
+                           "values(1,?,?,?,?)");
         t.exec(offer, {7, "Meal Deal", 3.0, 0.4});
         t.exec(offer, {7, "Meal Deal", 3.0, 0.4});
         t.exec(offer, {9, "Two Milks", 1.6, 0.1});
-        const QString tax = QStringLiteral("insert into invoicetaxes(invoiceid,barcode,taxid,taxname,total,units) "
-                                           "values(1,?,?,?,?,1)");
+        const QString tax =
+            QStringLiteral("insert into invoicetaxes(invoiceid,barcode,taxid,taxname,total,units) "
+                           "values(1,?,?,?,?,1)");
         t.exec(tax, {"5000001", 3, "VAT", 0.16});
         t.exec(tax, {"0", 3, "VAT", 0.5});
         t.exec(tax, {"0", 2, "Duty", 1.194});
@@ -41,8 +44,8 @@ class TestLineOpsStores : public QObject {
 
     QList<GridRow> screenGrid() const
     {
-        return {{"1", "Milk", "0.80"},         {"3", "2 X Tobacco", "5.00"}, {"-D7", "2XMeal Deal", "-0.8"},
-                {"-C", "Cash Payment", "5.00"}, {"-T3", "VAT", "0.66"},      {"-S", "Discount", "0.50"},
+        return {{"1", "Milk", "0.80"},           {"3", "2 X Tobacco", "5.00"}, {"-D7", "2XMeal Deal", "-0.8"},
+                {"-C", "Cash Payment", "5.00"},  {"-T3", "VAT", "0.66"},       {"-S", "Discount", "0.50"},
                 {"-V", "Coupon Payment", "2.00"}};
     }
 
@@ -67,7 +70,10 @@ class TestLineOpsStores : public QObject {
         return m;
     }
 
-    int count(const QString& table) { return t.value(QStringLiteral("select count(*) from ") + table).toInt(); }
+    int count(const QString& table)
+    {
+        return t.value(QStringLiteral("select count(*) from ") + table).toInt();
+    }
 
     // Invoice 2: three scanned lines of products A, B, C (stock 10 each,
     // B sold twice), a department line and an unrelated invoice 3.
@@ -77,8 +83,9 @@ class TestLineOpsStores : public QObject {
         const QString item = QStringLiteral("insert into item(barcode,description,stock) values(?,?,10)");
         for (const char* code : {"50000A", "50000B", "50000C"})
             t.exec(item, {code, code});
-        const QString sale = QStringLiteral(
-            "insert into sale(invoiceid,barcode,description,units,totalamount,voidcancel) values(?,?,?,?,?,0)");
+        const QString sale =
+            QStringLiteral("insert into sale(invoiceid,barcode,description,units,totalamount,voidcancel) "
+                           "values(?,?,?,?,?,0)");
         t.exec(sale, {2, "50000A", "A", 1, 1.0});
         t.exec(sale, {2, "50000B", "B", 2, 4.0});
         t.exec(sale, {2, "50000C", "C", 1, 3.0});
@@ -94,15 +101,20 @@ class TestLineOpsStores : public QObject {
     QString voids(qint64 invoice)
     {
         QStringList out;
-        for (const Row& r :
-             t.db().query(QStringLiteral("select voidcancel from sale where invoiceid=? order by saleid"), {invoice}))
+        for (const Row& r : t.db().query(
+                 QStringLiteral("select voidcancel from sale where invoiceid=? order by saleid"), {invoice}))
             out << r.text("voidcancel");
         return out.join(QLatin1Char(','));
     }
-    int stock(const char* code) { return t.value(QStringLiteral("select stock from item where barcode=?"), {code}).toInt(); }
+    int stock(const char* code)
+    {
+        return t.value(QStringLiteral("select stock from item where barcode=?"), {code}).toInt();
+    }
     int remain(qint64 invoice, const char* code)
     {
-        return t.value(QStringLiteral("select remain from tempitems where invoiceid=? and barcode=?"), {invoice, code})
+        return t
+            .value(QStringLiteral("select remain from tempitems where invoiceid=? and barcode=?"),
+                   {invoice, code})
             .toInt();
     }
 
@@ -150,7 +162,9 @@ private slots:
         QCOMPARE(stock("50000B"), 12);
         QCOMPARE(stock("50000C"), 10);
         QCOMPARE(remain(2, "50000B"), 0);
-        QCOMPARE(t.value(QStringLiteral("select total from tempitems where invoiceid=2 and barcode='50000B'")).toInt(), 0);
+        QCOMPARE(t.value(QStringLiteral("select total from tempitems where invoiceid=2 and barcode='50000B'"))
+                     .toInt(),
+                 0);
         QCOMPARE(remain(3, "50000A"), 1);
         QCOMPARE(voids(3), QStringLiteral("0"));
     }
@@ -184,7 +198,7 @@ private slots:
             if (stockRefused)
                 t.exec(QStringLiteral("drop trigger refuse_stock"));
         });
-        QVERIFY_THROWS_EXCEPTION(std::exception, VoidCancelStore(t.db()).VoidLine(2, position));
+        QVERIFY_THROWS_EXCEPTION(DbError, VoidCancelStore(t.db()).VoidLine(2, position));
         QCOMPARE(voids(2), QStringLiteral("0,0,0,0"));
         QCOMPARE(remain(2, "50000B"), 2);
         QCOMPARE(stock("50000B"), 10);
@@ -193,8 +207,10 @@ private slots:
     void cancelPutsLiveStockBackAndClearsTheInvoice()
     {
         seedLines();
-        t.exec(QStringLiteral("insert into invoiceoffer(invoiceofferid,invoiceid,offerid) values(1,2,7),(2,3,7)"));
-        t.exec(QStringLiteral("insert into invoiceofferitems(invoiceofferid,barcode) values(1,'50000B'),(2,'50000A')"));
+        t.exec(QStringLiteral(
+            "insert into invoiceoffer(invoiceofferid,invoiceid,offerid) values(1,2,7),(2,3,7)"));
+        t.exec(QStringLiteral(
+            "insert into invoiceofferitems(invoiceofferid,barcode) values(1,'50000B'),(2,'50000A')"));
         t.exec(QStringLiteral("insert into invoicetaxes(invoiceid,taxid,total) values(2,1,0.2),(3,1,0.2)"));
         VoidCancelStore store(t.db());
         store.VoidLine(2, 1);
@@ -207,7 +223,10 @@ private slots:
         QCOMPARE(stock("50000B"), 12);
         QCOMPARE(stock("50000C"), 11);
         for (const char* table : {"invoiceoffer", "invoicetaxes", "tempitems"})
-            QCOMPARE(t.value(QStringLiteral("select count(*) from %1 where invoiceid=2").arg(QLatin1String(table))).toInt(), 0);
+            QCOMPARE(
+                t.value(QStringLiteral("select count(*) from %1 where invoiceid=2").arg(QLatin1String(table)))
+                    .toInt(),
+                0);
         QCOMPARE(count("invoiceofferitems"), 1);
         // The other invoice is untouched.
         QCOMPARE(t.value(QStringLiteral("select cancel from invoice where invoiceid=3")).toInt(), 0);
