@@ -6,6 +6,7 @@ list(APPEND SALES_SALE_SOURCES
 list(APPEND SALES_SALE_SOURCES voidrowkind.h voidrowkind.cpp)
 list(APPEND SALES_SALE_SOURCES suspendstore.h suspendstore.cpp)
 list(APPEND SALES_SALE_SOURCES voidcancelstore.h voidcancelstore.cpp)
+list(APPEND SALES_SALE_SOURCES salelineops.cpp)
 # Tendering and invoice completion.
 list(APPEND SALES_SALE_SOURCES invoicetotals.h tenderrules.cpp tenderrules.h invoicecompletion.cpp invoicecompletion.h)
 list(APPEND SALES_SALE_SOURCES saletendering.cpp cardpaymentrequests.h)

@@ -85,7 +85,7 @@ void Sale::Load()
     LineCount = 0;
     m_keypad.Result.Quantity = 1;
     saleunits = 1;
-    SuspendedInvoiceId = 0;
+    FindSuspendedSale();
     SaleCustomerId = 0;
     CustomerCreditLimit = 0;
     DisableTenderButtons();

@@ -190,6 +190,26 @@ public:
 
     // ---- Line operations -----------------------------------------------
     // (Void, Suspend, Resume, Cancel, No Sale, RECEIPT, Home: salelineops.cpp)
+    /// The grid row the cashier touched, for Void; -1 (none) means the first.
+    void SelectRow(int row);
+    int SelectedRow = -1;
+    /// Takes back the selected row: a line (in one transaction, its stock
+    /// returned) or a tender or adjustment row (on screen only).
+    void Void();
+    /// Parks the open sale in the database (one transaction) and clears the
+    /// screen; only one sale can be suspended.
+    void Suspend();
+    /// Brings the suspended sale back when no sale is open.
+    void Resume();
+    /// Abandons the open sale after a confirmation, in one transaction.
+    void Cancel();
+    void NoSale();
+    /// Prints the receipt of the last invoice.
+    void Receipt();
+    /// Leaves for the main menu unless a sale is open.
+    void Home();
+    /// Picks up the sale an earlier run left suspended (at load).
+    void FindSuspendedSale();
 
     // ---- Entry state ---------------------------------------------------
     QString barcode;
@@ -245,6 +265,10 @@ signals:
     void keypadRequested();
     /// Items mode: the items page should open for a department.
     void itemsPageRequested(const QString& departmentName);
+    /// Home: the main menu should be shown and the sales screen hidden.
+    void mainMenuRequested();
+    /// RECEIPT: the last invoice's receipt should be printed.
+    void receiptRequested();
 
 private:
     void scanModesOff();
@@ -253,6 +277,7 @@ private:
     void setKeypadAmount(double pounds);
     void typedDepartmentLine(int department);
     void reportFailure(const DbError& e, const QString& shown);
+    void voidLine(int index);
 
     TillContext& m_till;
     PoleDisplay& m_pole;

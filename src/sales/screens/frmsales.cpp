@@ -59,6 +59,7 @@ frmSales::frmSales(Sale& sale, Keypad& keypad, ScreenRegistry* screens, QWidget*
     setStyleSheet(QString::fromLatin1(StyleSheet));
     buildUi();
     connectTenderKeys();
+    connectLineOperations();
     m_keypad.registerTarget(Keypad::Sales, this);
     connect(&m_sale, &Sale::changed, this, &frmSales::refresh);
     connect(&m_sale, &Sale::keypadRequested, this, [this] {

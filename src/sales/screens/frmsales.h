@@ -65,6 +65,9 @@ private:
     /// NET TOTAL, Payment Due, the tenders, the adjustments and %.
     void connectTenderKeys();
     void refresh();
+    /// Void, Suspend, Resume, Cancel, No Sale, RECEIPT, Home and the grid's
+    /// row selection (frmsaleslineops.cpp).
+    void connectLineOperations();
 
     Sale& m_sale;
     Keypad& m_keypad;

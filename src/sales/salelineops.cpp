@@ -1,0 +1,280 @@
+// Void, Suspend, Resume, Cancel, No Sale, RECEIPT and Home of the sales
+// screen. Every key that writes more than one row does its database work
+// first, in one transaction, and changes the sale on screen only once that
+// work is committed, so a failure leaves both as they were.
+
+#include "sales/sale.h"
+
+#include "core/database.h"
+#include "core/formatting.h"
+#include "core/messages.h"
+#include "core/session.h"
+#include "core/tillcontext.h"
+#include "devices/poledisplay.h"
+#include "sales/invoicecompletion.h"
+#include "sales/suspendstore.h"
+#include "sales/voidcancelstore.h"
+#include "sales/voidrowkind.h"
+
+#include <cmath>
+
+namespace
+{
+
+bool isLineCode(const QString& code)
+{
+    bool number = false;
+    code.toLongLong(&number);
+    return number;
+}
+
+qint64 pence(double pounds)
+{
+    return qRound64(pounds * 100);
+}
+
+} // namespace
+
+void Sale::SelectRow(int row)
+{
+    SelectedRow = row;
+}
+
+void Sale::Void()
+{
+    DisableTenderButtons();
+    Session& s = m_till.session;
+    s.QueryFailed = 0;
+    if (!s.InvoiceOpen || m_grid.isEmpty()) {
+        m_till.messages.ShowError(QStringLiteral("Invalid operation."));
+        return;
+    }
+    const int index = SelectedRow >= 0 && SelectedRow < m_grid.size() ? SelectedRow : 0;
+    const GridRow row = m_grid.row(index);
+    const double amount = row.amount.toDouble();
+    switch (CheckVoidItem(row.code)) {
+    case VoidRowKind::None:
+        return;
+    case VoidRowKind::Tax:
+    case VoidRowKind::Offer:
+        m_till.messages.ShowError(QStringLiteral("Invalid void operation"));
+        return;
+    case VoidRowKind::CardPayment:
+        m_till.messages.ShowError(QStringLiteral("Card payment cannot be cancelled"));
+        return;
+    case VoidRowKind::Cash:
+        CashPaid -= amount;
+        break;
+    case VoidRowKind::Coupon:
+        CouponPaid -= amount;
+        break;
+    case VoidRowKind::Layaway:
+        LayawayAmount -= amount;
+        break;
+    case VoidRowKind::Cashback:
+        // Only the cash back still waiting for the card terminal can go.
+        if (pence(amount) != pence(TempCashback)) {
+            m_till.messages.ShowError(QStringLiteral("This cash back already gone through"));
+            return;
+        }
+        TempCashback = 0;
+        break;
+    case VoidRowKind::CardCharge:
+        NetTotal -= CardCharge;
+        CardCharge = 0;
+        break;
+    case VoidRowKind::Discount:
+        NetTotal += DiscountAmount;
+        DiscountAmount = 0;
+        break;
+    case VoidRowKind::Line:
+        voidLine(index);
+        return;
+    }
+    m_grid.removeAt(index);
+    SelectedRow = -1;
+    emit changed();
+}
+
+void Sale::voidLine(int index)
+{
+    // The line's sale row is found by its place among the live lines.
+    int position = 0;
+    for (int i = 0; i <= index; ++i)
+        if (isLineCode(m_grid.row(i).code))
+            ++position;
+    if (!isLineCode(m_grid.row(index).code))
+        return;
+    try {
+        VoidCancelStore(m_till.db).VoidLine(m_till.session.CurrentInvoiceId, position);
+    } catch (const DbError& e) {
+        reportFailure(e, unexpectedError(5));
+        emit changed();
+        return;
+    }
+    const double amount = m_grid.row(index).amount.toDouble();
+    SubTotal -= amount;
+    m_pole.ShowPoleTwoLines(QStringLiteral("Void"), Fmt::Money(amount), QStringLiteral("Sub Total"),
+                            Fmt::Money(SubTotal));
+    m_grid.removeAt(index);
+    SelectedRow = -1;
+    CardCharge = 0;
+    RemoveCardChargeRows();
+    DiscountAmount = 0;
+    NetTotal = SubTotal;
+    setDisplay(QStringLiteral("VOID"), QString());
+}
+
+void Sale::Suspend()
+{
+    Session& s = m_till.session;
+    s.QueryFailed = 0;
+    if (!s.InvoiceOpen || SuspendedInvoiceId != 0) {
+        m_till.messages.ShowError(
+            QStringLiteral("Already an invoice suspended or current invoice not found"));
+        return;
+    }
+    SuspendedMoney money;
+    money.SubTotal = SubTotal;
+    money.NetTotal = NetTotal;
+    money.DiscountAmount = DiscountAmount;
+    money.CashPaid = CashPaid;
+    money.CouponPaid = CouponPaid;
+    money.Card = Card;
+    money.LayawayAmount = LayawayAmount;
+    money.CardCharge = CardCharge;
+    money.Cashback = Cashback;
+    money.TempCashback = TempCashback;
+    money.OfferTotal = OfferTotal;
+    money.TotalTax = TotalTax;
+    money.SaleCustomerId = SaleCustomerId;
+    money.CustomerCredit = CustomerCredit;
+    money.CustomerCreditLimit = CustomerCreditLimit;
+    try {
+        SuspendStore(m_till.db).Suspend(s.CurrentInvoiceId, m_grid.rows(), money);
+    } catch (const DbError& e) {
+        reportFailure(e,
+                      QStringLiteral("The sale could not be suspended. It is still open, please try again."));
+        return;
+    }
+    SuspendedInvoiceId = s.CurrentInvoiceId;
+    s.InvoiceOpen = false;
+    ClearAll();
+    DisableTenderButtons();
+    SelectedRow = -1;
+    setDisplay(QStringLiteral("SUSPENDED"), QString());
+    m_pole.DisplayItemOnly(QStringLiteral("Suspended"), QString());
+}
+
+void Sale::Resume()
+{
+    Session& s = m_till.session;
+    if (s.InvoiceOpen || SuspendedInvoiceId <= 0)
+        return;
+    s.QueryFailed = 0;
+    ResumedSale back;
+    try {
+        back = SuspendStore(m_till.db).Resume(SuspendedInvoiceId);
+    } catch (const DbError& e) {
+        reportFailure(e, unexpectedError(4));
+        return;
+    }
+    s.CurrentInvoiceId = SuspendedInvoiceId;
+    DisableTenderButtons();
+    for (const GridRow& row : back.rows)
+        m_grid.append(row);
+    LineCount = back.lineCount;
+    const SuspendedMoney& m = back.money;
+    SubTotal = m.SubTotal;
+    NetTotal = m.NetTotal;
+    DiscountAmount = m.DiscountAmount;
+    CashPaid = m.CashPaid;
+    CouponPaid = m.CouponPaid;
+    Card = m.Card;
+    LayawayAmount = m.LayawayAmount;
+    CardCharge = m.CardCharge;
+    Cashback = m.Cashback;
+    TempCashback = m.TempCashback;
+    OfferTotal = m.OfferTotal;
+    TotalTax = m.TotalTax;
+    SaleCustomerId = m.SaleCustomerId;
+    CustomerCredit = m.CustomerCredit;
+    CustomerCreditLimit = m.CustomerCreditLimit;
+    s.InvoiceOpen = true;
+    SuspendedInvoiceId = 0;
+    SelectedRow = -1;
+    setDisplay(QStringLiteral("RESUMED"), QString());
+    m_pole.ShowPoleTwoLines(QStringLiteral("Resumed"), QString(), QStringLiteral("Sub Total"),
+                            Fmt::Money(SubTotal));
+}
+
+void Sale::Cancel()
+{
+    Session& s = m_till.session;
+    if (!s.InvoiceOpen)
+        return;
+    s.QueryFailed = 0;
+    if (m_till.messages.AskConfirm(QStringLiteral("Do you want to cancel this sale?")) != Messages::Yes)
+        return;
+    // What was taken so far goes back to the customer. A layaway is no money
+    // taken, and the abandoned sale must not go on the customer's account.
+    const double due = -Fmt::RoundHalfEven(CouponPaid + CashPaid + Card, 2);
+    try {
+        Transaction work(m_till.db);
+        VoidCancelStore(m_till.db).CancelInvoice(s.CurrentInvoiceId);
+        InvoiceTotals totals;
+        totals.SubTotal = SubTotal;
+        totals.DiscountAmount = DiscountAmount;
+        totals.CardCharge = CardCharge;
+        totals.NetTotal = NetTotal;
+        totals.OfferTotal = OfferTotal;
+        totals.TotalTax = TotalTax;
+        totals.CashPaid = CashPaid;
+        totals.Card = Card;
+        totals.CouponPaid = CouponPaid;
+        totals.Cashback = Cashback;
+        totals.PaymentDue = due;
+        InvoiceCompletion(m_till).SaveInvoiceTotals(s.CurrentInvoiceId, SaleCustomerId, totals);
+        work.commit();
+    } catch (const DbError& e) {
+        reportFailure(e, unexpectedError(3));
+        return;
+    }
+    PaymentDue = due;
+    setDisplay(QStringLiteral("CHANGE DUE"), Fmt::Money(std::abs(PaymentDue)));
+    m_pole.DisplayItemOnly(QStringLiteral("Change due"), Fmt::Money(std::abs(PaymentDue)));
+    ClearAll();
+    s.InvoiceOpen = false;
+    DisableTenderButtons();
+    SelectedRow = -1;
+    emit changed();
+}
+
+void Sale::NoSale()
+{
+    setDisplay(QStringLiteral("NO SALE"), QString());
+}
+
+void Sale::Receipt()
+{
+    emit receiptRequested();
+}
+
+void Sale::Home()
+{
+    if (m_till.session.InvoiceOpen) {
+        m_till.messages.ShowError(QStringLiteral("Please finish or suspend current transaction"));
+        return;
+    }
+    emit mainMenuRequested();
+}
+
+void Sale::FindSuspendedSale()
+{
+    try {
+        SuspendedInvoiceId = SuspendStore(m_till.db).FindSuspendedInvoice();
+    } catch (const DbError& e) {
+        SuspendedInvoiceId = 0;
+        reportFailure(e, e.text());
+    }
+}
