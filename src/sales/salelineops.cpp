@@ -151,7 +151,7 @@ void Sale::Suspend()
     money.CustomerCredit = CustomerCredit;
     money.CustomerCreditLimit = CustomerCreditLimit;
     try {
-        SuspendStore(m_till.db).Suspend(s.CurrentInvoiceId, m_grid.rows(), money);
+        SuspendStore(m_till).Suspend(s.CurrentInvoiceId, m_grid.rows(), money);
     } catch (const DbError& e) {
         reportFailure(e,
                       QStringLiteral("The sale could not be suspended. It is still open, please try again."));
@@ -174,7 +174,7 @@ void Sale::Resume()
     s.QueryFailed = 0;
     ResumedSale back;
     try {
-        back = SuspendStore(m_till.db).Resume(SuspendedInvoiceId);
+        back = SuspendStore(m_till).Resume(SuspendedInvoiceId);
     } catch (const DbError& e) {
         reportFailure(e, unexpectedError(4));
         return;
@@ -272,7 +272,7 @@ void Sale::Home()
 void Sale::FindSuspendedSale()
 {
     try {
-        SuspendedInvoiceId = SuspendStore(m_till.db).FindSuspendedInvoice();
+        SuspendedInvoiceId = SuspendStore(m_till).FindSuspendedInvoice();
     } catch (const DbError& e) {
         SuspendedInvoiceId = 0;
         reportFailure(e, e.text());

@@ -2,6 +2,9 @@
 
 #include "core/database.h"
 #include "core/formatting.h"
+#include "core/tillcontext.h"
+#include "sales/offerengine.h"
+#include "sales/taxengine.h"
 
 namespace
 {
@@ -17,14 +20,14 @@ bool isParkedRow(const QString& code)
 
 void SuspendStore::Suspend(qint64 invoiceId, const QList<GridRow>& grid, const SuspendedMoney& money)
 {
-    Transaction work(m_db);
+    Transaction work(m_till.db);
     for (qsizetype i = grid.size() - 1; i >= 0; --i) {
         const GridRow& row = grid.at(i);
         if (isParkedRow(row.code))
-            m_db.ExecuteSql(QStringLiteral("insert into tempgrid values(?,?,?,?)"),
-                            {invoiceId, row.code, row.description, row.amount});
+            m_till.db.ExecuteSql(QStringLiteral("insert into tempgrid values(?,?,?,?)"),
+                                 {invoiceId, row.code, row.description, row.amount});
     }
-    m_db.ExecuteSql(
+    m_till.db.ExecuteSql(
         QStringLiteral(
             "insert into suspendedsale(invoiceid,subtotal,nettotal,discountamount,cashpaid,couponpaid,card,"
             "layawayamount,cardcharge,cashback,tempcashback,offertotal,totaltax,salecustomerid,"
@@ -39,14 +42,14 @@ void SuspendStore::Suspend(qint64 invoiceId, const QList<GridRow>& grid, const S
 
 ResumedSale SuspendStore::Resume(qint64 invoiceId)
 {
-    Transaction work(m_db);
+    Transaction work(m_till.db);
     ResumedSale out;
     out.rows = lineRows(invoiceId, &out.lineCount);
-    out.rows += offerRows(invoiceId);
-    out.rows += taxRows(invoiceId);
+    out.rows += OfferEngine(m_till).OfferRows(invoiceId).rows;
+    out.rows += TaxEngine(m_till).TaxRows(invoiceId).rows;
 
     const Rows saved =
-        m_db.query(QStringLiteral("select * from suspendedsale where invoiceid=?"), {invoiceId});
+        m_till.db.query(QStringLiteral("select * from suspendedsale where invoiceid=?"), {invoiceId});
     if (!saved.isEmpty()) {
         const Row& r = saved.first();
         SuspendedMoney& m = out.money;
@@ -68,19 +71,21 @@ ResumedSale SuspendStore::Resume(qint64 invoiceId)
     }
 
     // tempgrid has no key of its own; rows come back in the order written.
-    for (const Row& r : m_db.query(QStringLiteral("select * from tempgrid where invoiceid=?"), {invoiceId}))
+    for (const Row& r :
+         m_till.db.query(QStringLiteral("select * from tempgrid where invoiceid=?"), {invoiceId}))
         out.rows.append(
             {r.text(QStringLiteral("col1")), r.text(QStringLiteral("col2")), r.text(QStringLiteral("col3"))});
 
-    m_db.ExecuteSql(QStringLiteral("delete from tempgrid where invoiceid=?"), {invoiceId});
-    m_db.ExecuteSql(QStringLiteral("delete from suspendedsale where invoiceid=?"), {invoiceId});
+    m_till.db.ExecuteSql(QStringLiteral("delete from tempgrid where invoiceid=?"), {invoiceId});
+    m_till.db.ExecuteSql(QStringLiteral("delete from suspendedsale where invoiceid=?"), {invoiceId});
     work.commit();
     return out;
 }
 
 qint64 SuspendStore::FindSuspendedInvoice()
 {
-    return m_db.scalar(QStringLiteral("select invoiceid from suspendedsale order by invoiceid asc limit 1"))
+    return m_till.db
+        .scalar(QStringLiteral("select invoiceid from suspendedsale order by invoiceid asc limit 1"))
         .toLongLong();
 }
 
@@ -88,9 +93,9 @@ QList<GridRow> SuspendStore::lineRows(qint64 invoiceId, int* lineCount)
 {
     QList<GridRow> rows;
     // Voided lines use up their line number but show no row.
-    for (const Row& r :
-         m_db.query(QStringLiteral("select * from sale where units > 0 and invoiceid=? order by saleid asc"),
-                    {invoiceId})) {
+    for (const Row& r : m_till.db.query(
+             QStringLiteral("select * from sale where units > 0 and invoiceid=? order by saleid asc"),
+             {invoiceId})) {
         ++*lineCount;
         if (r.integer(QStringLiteral("voidcancel")) != 0)
             continue;
@@ -100,35 +105,5 @@ QList<GridRow> SuspendStore::lineRows(qint64 invoiceId, int* lineCount)
                      units >= 2 ? QStringLiteral("%1 X %2").arg(units).arg(description) : description,
                      Fmt::Money(r.number(QStringLiteral("totalamount")))});
     }
-    return rows;
-}
-
-QList<GridRow> SuspendStore::offerRows(qint64 invoiceId)
-{
-    QList<GridRow> rows;
-    for (const Row& r : m_db.query(
-             QStringLiteral("select offerid, description, sum(reduction) as reduction, count(*) as "
-                            "units  from invoiceoffer where invoiceid=? group by offerid order by offerid"),
-             {invoiceId})) {
-        const qint64 units = r.integer(QStringLiteral("units"));
-        const QString description = r.text(QStringLiteral("description"));
-        rows.append(
-            {QStringLiteral("-D") + r.text(QStringLiteral("offerid")),
-             units >= 2 ? QString(QString::number(units) + QLatin1Char('X') + description) : description,
-             QLatin1Char('-') + Fmt::Number(r.number(QStringLiteral("reduction")))});
-    }
-    return rows;
-}
-
-QList<GridRow> SuspendStore::taxRows(qint64 invoiceId)
-{
-    QList<GridRow> rows;
-    for (const Row& r :
-         m_db.query(QStringLiteral("select sum(total) as totalamount, taxid, taxname from invoicetaxes "
-                                   "where invoiceid=? group by taxid order by taxid"),
-                    {invoiceId}))
-        rows.append({QStringLiteral("-T") + r.text(QStringLiteral("taxid")),
-                     r.text(QStringLiteral("taxname")),
-                     Fmt::Number(r.number(QStringLiteral("totalamount")))});
     return rows;
 }

@@ -4,7 +4,7 @@
 
 #include <QList>
 
-class Database;
+struct TillContext;
 
 /// The money of a sale as it stood when it was suspended.
 struct SuspendedMoney {
@@ -41,7 +41,7 @@ struct ResumedSale {
 class SuspendStore
 {
 public:
-    explicit SuspendStore(Database& db) : m_db(db) {}
+    explicit SuspendStore(TillContext& till) : m_till(till) {}
 
     /// Writes the grid's tender and adjustment rows (last row first) and the
     /// money in one transaction. Throws DbError; nothing is then written.
@@ -56,8 +56,6 @@ public:
 
 private:
     QList<GridRow> lineRows(qint64 invoiceId, int* lineCount);
-    QList<GridRow> offerRows(qint64 invoiceId);
-    QList<GridRow> taxRows(qint64 invoiceId);
 
-    Database& m_db;
+    TillContext& m_till;
 };

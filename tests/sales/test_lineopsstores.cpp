@@ -249,7 +249,7 @@ private slots:
     void suspendParksTenderRowsLastFirst()
     {
         seedSale();
-        SuspendStore(t.db()).Suspend(1, screenGrid(), someMoney());
+        SuspendStore(t.till()).Suspend(1, screenGrid(), someMoney());
         const Rows rows = t.db().query(QStringLiteral("select * from tempgrid where invoiceid=1"));
         QStringList got;
         for (const Row& r : rows)
@@ -261,9 +261,9 @@ private slots:
     void resumeRebuildsTheSale()
     {
         seedSale();
-        SuspendStore(t.db()).Suspend(1, screenGrid(), someMoney());
+        SuspendStore(t.till()).Suspend(1, screenGrid(), someMoney());
 
-        const ResumedSale back = SuspendStore(t.db()).Resume(1);
+        const ResumedSale back = SuspendStore(t.till()).Resume(1);
         const QList<GridRow> expected = {
             {"1", "Milk", "0.80"},
             {"3", "2 X Tobacco", "5.00"},
@@ -285,12 +285,13 @@ private slots:
     void suspendedSaleIsFoundByALaterRun()
     {
         seedSale();
-        SuspendStore(t.db()).Suspend(1, screenGrid(), someMoney());
+        SuspendStore(t.till()).Suspend(1, screenGrid(), someMoney());
 
         // A fresh run: its own connection and nothing kept in memory.
         Session later;
         std::unique_ptr<Database> db = t.openSecondConnection(later);
-        SuspendStore store(*db);
+        TillContext till{*db, t.messages(), later, t.clock(), t.log()};
+        SuspendStore store(till);
         QCOMPARE(store.FindSuspendedInvoice(), qint64(1));
         QCOMPARE(store.Resume(1).money, someMoney());
         QCOMPARE(store.FindSuspendedInvoice(), qint64(0));
@@ -300,7 +301,7 @@ private slots:
     {
         seedSale();
         t.exec(QStringLiteral("insert into suspendedsale(invoiceid) values(1)"));
-        QVERIFY_THROWS_EXCEPTION(DbError, SuspendStore(t.db()).Suspend(1, screenGrid(), someMoney()));
+        QVERIFY_THROWS_EXCEPTION(DbError, SuspendStore(t.till()).Suspend(1, screenGrid(), someMoney()));
         QCOMPARE(count("tempgrid"), 0);
         QVERIFY(!t.db().inTransaction());
     }
@@ -308,12 +309,12 @@ private slots:
     void failedResumeKeepsTheSaleParked()
     {
         seedSale();
-        SuspendStore(t.db()).Suspend(1, screenGrid(), someMoney());
+        SuspendStore(t.till()).Suspend(1, screenGrid(), someMoney());
         t.exec(QStringLiteral("create trigger refuse_unpark before delete on suspendedsale for each row "
                               "signal sqlstate '45000' set message_text = 'refused'"));
         auto dropTrigger = qScopeGuard([&] { t.exec(QStringLiteral("drop trigger refuse_unpark")); });
 
-        QVERIFY_THROWS_EXCEPTION(DbError, SuspendStore(t.db()).Resume(1));
+        QVERIFY_THROWS_EXCEPTION(DbError, SuspendStore(t.till()).Resume(1));
         QCOMPARE(count("tempgrid"), 3);
         QCOMPARE(count("suspendedsale"), 1);
     }
