@@ -204,7 +204,8 @@ public:
     /// Abandons the open sale after a confirmation, in one transaction.
     void Cancel();
     void NoSale();
-    /// Prints the receipt of the last invoice.
+    /// Prints the receipt of the last invoice (the Receipts of
+    /// setTenderDevices).
     void Receipt();
     /// Leaves for the main menu unless a sale is open.
     void Home();
@@ -267,8 +268,6 @@ signals:
     void itemsPageRequested(const QString& departmentName);
     /// Home: the main menu should be shown and the sales screen hidden.
     void mainMenuRequested();
-    /// RECEIPT: the last invoice's receipt should be printed.
-    void receiptRequested();
 
 private:
     void scanModesOff();

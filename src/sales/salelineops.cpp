@@ -11,6 +11,7 @@
 #include "core/session.h"
 #include "core/tillcontext.h"
 #include "devices/poledisplay.h"
+#include "devices/receipts.h"
 #include "sales/invoicecompletion.h"
 #include "sales/suspendstore.h"
 #include "sales/voidcancelstore.h"
@@ -222,17 +223,8 @@ void Sale::Cancel()
     try {
         Transaction work(m_till.db);
         VoidCancelStore(m_till.db).CancelInvoice(s.CurrentInvoiceId);
-        InvoiceTotals totals;
-        totals.SubTotal = SubTotal;
-        totals.DiscountAmount = DiscountAmount;
-        totals.CardCharge = CardCharge;
-        totals.NetTotal = NetTotal;
-        totals.OfferTotal = OfferTotal;
-        totals.TotalTax = TotalTax;
-        totals.CashPaid = CashPaid;
-        totals.Card = Card;
-        totals.CouponPaid = CouponPaid;
-        totals.Cashback = Cashback;
+        InvoiceTotals totals = invoiceTotals();
+        totals.LayawayAmount = 0;
         totals.PaymentDue = due;
         InvoiceCompletion(m_till).SaveInvoiceTotals(s.CurrentInvoiceId, SaleCustomerId, totals);
         work.commit();
@@ -257,7 +249,8 @@ void Sale::NoSale()
 
 void Sale::Receipt()
 {
-    emit receiptRequested();
+    if (m_receipts)
+        m_receipts->PrintLastInvoice();
 }
 
 void Sale::Home()

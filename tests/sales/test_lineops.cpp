@@ -1,6 +1,8 @@
 #include "core/database.h"
 #include "core/formatting.h"
 #include "core/keypad.h"
+#include "devices/receipts.h"
+#include "devices/recordingprinter.h"
 #include "recordingdevices.h"
 #include "sales/sale.h"
 #include "testdatabase.h"
@@ -444,6 +446,23 @@ private slots:
         QCOMPARE(sale->SubTotal, 1.0);
         QVERIFY(t.session().InvoiceOpen);
         QCOMPARE(int(t.db().statementCount()), statements);
+    }
+
+    void receiptOfTheLastSale()
+    {
+        RecordingPrinter printer(40);
+        Receipts receipts(t.till(), printer);
+        sale->setTenderDevices(nullptr, &receipts, nullptr);
+        scan(QStringLiteral("5000003"));
+        sale->Receipt();
+        QVERIFY(printer.documents.isEmpty());
+
+        sale->SaleKeypadAmount = 5;
+        sale->CashKey();
+        QVERIFY(!t.session().InvoiceOpen);
+        sale->Receipt();
+        QCOMPARE(printer.documents.size(), 1);
+        QVERIFY(printer.documents.first().texts().join(QLatin1Char('\n')).contains(QStringLiteral("Cheese")));
     }
 
     void homeOnlyWithoutAnOpenSale()
