@@ -45,6 +45,7 @@ frmAdminPassword::frmAdminPassword(QWidget* parent) : QWidget(parent, Qt::Dialog
         b->setMinimumWidth(160);
 
     auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     form->setSpacing(12);
     form->addRow(lblNewPassword, txtNewPassword);
     form->addRow(lblConfirmPassword, txtConfirmPassword);

@@ -95,6 +95,8 @@ frmKeyboard::frmKeyboard(QWidget* parent)
         return h;
     };
     auto k = [this](int i) { return static_cast<QWidget*>(m_keys.at(i)); };
+    m_keys.at(BackSpaceKey)->setProperty("role", QStringLiteral("widekey"));
+    m_keys.at(CapsKey)->setProperty("role", QStringLiteral("widekey"));
     row({k(30), k(31), k(32), k(33), k(34), k(35), k(36), k(37), k(38), k(39), k(27), k(40), k(BackSpaceKey)});
     row({k(0), k(1), k(2), k(3), k(4), k(5), k(6), k(7), k(8), k(9), k(42), cmdDelete});
     row({k(CapsKey), k(10), k(11), k(12), k(13), k(14), k(15), k(16), k(17), k(18), cmdClear});

@@ -52,6 +52,7 @@ frmLogin::frmLogin(LoginService& login, Session& session, frmKeyboard& keyboard,
         b->setMinimumSize(180, 64);
 
     auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     form->setSpacing(16);
     form->addRow(lblUserName, txtUserName);
     form->addRow(lblPassword, txtPassword);

@@ -83,8 +83,12 @@ frmMain::frmMain(TillContext& till, ScreenRegistry& screens, LoginService& login
     outer->setRowStretch(3, 1);
     outer->setColumnStretch(0, 1);
     outer->setColumnStretch(2, 1);
-    outer->addWidget(lblStaff, 4, 0, Qt::AlignLeft | Qt::AlignBottom);
-    outer->addWidget(lblTime, 4, 2, Qt::AlignRight | Qt::AlignBottom);
+    // The labels get a row of their own so their width never pushes the frame.
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lblStaff, 0, Qt::AlignLeft | Qt::AlignBottom);
+    bottom->addStretch();
+    bottom->addWidget(lblTime, 0, Qt::AlignRight | Qt::AlignBottom);
+    outer->addLayout(bottom, 4, 0, 1, 3);
 
     connect(cmdSale, &QPushButton::clicked, this, [this] { MenuNavigation::open(m_screens, QStringLiteral("frmSales")); });
     connect(cmdRefund, &QPushButton::clicked, this, [this] { MenuNavigation::openHistory(m_screens, false); });

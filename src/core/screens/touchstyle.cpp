@@ -21,8 +21,9 @@ QPushButton {
 QPushButton:pressed { background-color: #fca311; }
 QPushButton:focus { border-color: #fca311; }
 QPushButton:disabled { color: #8a8f98; background-color: #3b4252; border-color: #4c566a; }
-QPushButton[role="menu"] { min-height: 96px; min-width: 200px; font-size: 24px; }
-QPushButton[role="key"] { min-height: 64px; min-width: 64px; font-size: 26px; }
+QPushButton[role="menu"] { min-height: 96px; min-width: 270px; font-size: 22px; }
+QPushButton[role="key"] { min-height: 64px; min-width: 56px; font-size: 26px; }
+QPushButton[role="widekey"] { min-height: 64px; min-width: 170px; font-size: 22px; }
 QPushButton[role="danger"] { background-color: #d62828; color: #ffffff; }
 QLineEdit, QPlainTextEdit, QTextEdit, QComboBox {
   min-height: 48px; font-size: 22px; color: #000000; background-color: #ffffff;

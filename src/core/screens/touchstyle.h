@@ -8,7 +8,8 @@ class QWidget;
 
 /// The program's one look for a touch screen: large high-contrast buttons,
 /// big text, dark screens. Widgets pick variants through the dynamic
-/// property "role" (title, heading, menu, key, display, status, frame).
+/// property "role" (title, heading, product, menu, key, widekey, danger, display, status,
+/// frame).
 namespace TouchStyle {
 QString sheet();
 void apply(QApplication& app);
