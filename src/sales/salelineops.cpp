@@ -180,6 +180,13 @@ void Sale::Resume()
         reportFailure(e, unexpectedError(4));
         return;
     }
+    if (!back.found) {
+        SuspendedInvoiceId = 0;
+        m_till.messages.ShowError(QStringLiteral(
+            "The suspended sale could not be found; it may have been resumed on another till"));
+        emit changed();
+        return;
+    }
     s.CurrentInvoiceId = SuspendedInvoiceId;
     DisableTenderButtons();
     for (const GridRow& row : back.rows)

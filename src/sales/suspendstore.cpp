@@ -44,31 +44,34 @@ ResumedSale SuspendStore::Resume(qint64 invoiceId)
 {
     Transaction work(m_till.db);
     ResumedSale out;
+    // The lock makes a second resume of the same sale (another till on the
+    // same server) wait, then find it gone.
+    const Rows saved = m_till.db.query(
+        QStringLiteral("select * from suspendedsale where invoiceid=? for update"), {invoiceId});
+    if (saved.isEmpty())
+        return out;
+    out.found = true;
     out.rows = lineRows(invoiceId, &out.lineCount);
     out.rows += OfferEngine(m_till).OfferRows(invoiceId).rows;
     out.rows += TaxEngine(m_till).TaxRows(invoiceId).rows;
 
-    const Rows saved =
-        m_till.db.query(QStringLiteral("select * from suspendedsale where invoiceid=?"), {invoiceId});
-    if (!saved.isEmpty()) {
-        const Row& r = saved.first();
-        SuspendedMoney& m = out.money;
-        m.SubTotal = r.number(QStringLiteral("subtotal"));
-        m.NetTotal = r.number(QStringLiteral("nettotal"));
-        m.DiscountAmount = r.number(QStringLiteral("discountamount"));
-        m.CashPaid = r.number(QStringLiteral("cashpaid"));
-        m.CouponPaid = r.number(QStringLiteral("couponpaid"));
-        m.Card = r.number(QStringLiteral("card"));
-        m.LayawayAmount = r.number(QStringLiteral("layawayamount"));
-        m.CardCharge = r.number(QStringLiteral("cardcharge"));
-        m.Cashback = r.number(QStringLiteral("cashback"));
-        m.TempCashback = r.number(QStringLiteral("tempcashback"));
-        m.OfferTotal = r.number(QStringLiteral("offertotal"));
-        m.TotalTax = r.number(QStringLiteral("totaltax"));
-        m.SaleCustomerId = r.integer(QStringLiteral("salecustomerid"));
-        m.CustomerCredit = r.number(QStringLiteral("customercredit"));
-        m.CustomerCreditLimit = r.number(QStringLiteral("customercreditlimit"));
-    }
+    const Row& parked = saved.first();
+    SuspendedMoney& m = out.money;
+    m.SubTotal = parked.number(QStringLiteral("subtotal"));
+    m.NetTotal = parked.number(QStringLiteral("nettotal"));
+    m.DiscountAmount = parked.number(QStringLiteral("discountamount"));
+    m.CashPaid = parked.number(QStringLiteral("cashpaid"));
+    m.CouponPaid = parked.number(QStringLiteral("couponpaid"));
+    m.Card = parked.number(QStringLiteral("card"));
+    m.LayawayAmount = parked.number(QStringLiteral("layawayamount"));
+    m.CardCharge = parked.number(QStringLiteral("cardcharge"));
+    m.Cashback = parked.number(QStringLiteral("cashback"));
+    m.TempCashback = parked.number(QStringLiteral("tempcashback"));
+    m.OfferTotal = parked.number(QStringLiteral("offertotal"));
+    m.TotalTax = parked.number(QStringLiteral("totaltax"));
+    m.SaleCustomerId = parked.integer(QStringLiteral("salecustomerid"));
+    m.CustomerCredit = parked.number(QStringLiteral("customercredit"));
+    m.CustomerCreditLimit = parked.number(QStringLiteral("customercreditlimit"));
 
     // tempgrid has no key of its own; rows come back in the order written.
     for (const Row& r :

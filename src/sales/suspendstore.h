@@ -29,6 +29,8 @@ struct SuspendedMoney {
 /// What Resume puts back on the sales screen: the grid rebuilt from the
 /// database, the last line number used and the money.
 struct ResumedSale {
+    /// False when the sale was no longer suspended (nothing else is set).
+    bool found = false;
     QList<GridRow> rows;
     int lineCount = 0;
     SuspendedMoney money;

@@ -328,6 +328,29 @@ private slots:
         QCOMPARE(count(QStringLiteral("suspendedsale")), 0);
     }
 
+    void aSaleIsResumedOnlyOnce()
+    {
+        suspendableSale();
+        const qint64 id = invoice();
+        sale->Suspend();
+
+        // A second till on the same server picks it up first.
+        Session session;
+        std::unique_ptr<Database> db = t.openSecondConnection(session);
+        TillContext till{*db, t.messages(), session, t.clock(), t.log()};
+        Keypad otherKeypad;
+        Sale other(till, pole, otherKeypad);
+        other.Load();
+        other.Resume();
+        QCOMPARE(session.CurrentInvoiceId, id);
+
+        sale->Resume();
+        QCOMPARE(t.messages().errors().size(), 1);
+        QVERIFY(!t.session().InvoiceOpen);
+        QVERIFY(sale->grid().isEmpty());
+        QCOMPARE(sale->SuspendedInvoiceId, qint64(0));
+    }
+
     void secondSuspendIsRefused()
     {
         scan(QStringLiteral("5000001"));
