@@ -25,6 +25,9 @@ function(tillora_test name)
   target_link_libraries(${name} PRIVATE tillora_common tillora_test_support Qt6::Test ${ARG_LIBS})
   target_precompile_headers(${name} REUSE_FROM tillora_test_pch)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TILLORA_SCHEMA=${CMAKE_SOURCE_DIR}/schema/retaildbstructure.sql"
+  # A test that starts the whole till must not print on the developer's
+  # printer or write to a real serial port: documents go to PDF files in the
+  # build tree, and the pole display to a device that does not exist.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TILLORA_SCHEMA=${CMAKE_SOURCE_DIR}/schema/retaildbstructure.sql;TILLORA_PRINT_TO_PDF=${CMAKE_BINARY_DIR}/testprints;TILLORA_POLE_DEVICE=${CMAKE_BINARY_DIR}/no-pole-display"
     TIMEOUT 300)
 endfunction()

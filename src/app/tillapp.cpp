@@ -16,7 +16,12 @@
 #include "core/screens/frmsplash.h"
 #include "core/screens/touchstyle.h"
 #include "devices/cashdrawer.h"
+#include "devices/devicecashdrawer.h"
 #include "devices/poledisplay.h"
+#include "devices/printer.h"
+#include "devices/printerfactory.h"
+#include "devices/receipts.h"
+#include "devices/serialpoledisplay.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,6 +79,15 @@ void TillApp::buildCoreScreens()
 // ---------------------------------------------------------------------------
 void TillApp::buildSubsystemScreens()
 {
+    // Till devices. They read their settings from the session at each use,
+    // so they follow what start-up loads; the printer is looked up at the
+    // first document, so a till without one still starts.
+    m_ownPoleDisplay = std::make_unique<SerialPoleDisplay>(m_session, *m_messages);
+    m_poleDisplay = m_ownPoleDisplay.get();
+    m_ownCashDrawer = std::make_unique<DeviceCashDrawer>(m_session, *m_messages, m_log);
+    m_cashDrawer = m_ownCashDrawer.get();
+    m_printer = PrinterFactory::CreateTillPrinter();
+    m_receipts = std::make_unique<Receipts>(*m_context, *m_printer);
 }
 
 void TillApp::wire()

@@ -15,13 +15,17 @@
 
 class AnalysisLink;
 class CashDrawer;
+class DeviceCashDrawer;
 class DialogMessages;
 class LoginService;
 class Messages;
 class MainMenuLogic;
 class PoleDisplay;
+class Printer;
 class ProcessLauncher;
 class QWidget;
+class Receipts;
+class SerialPoleDisplay;
 class frmConfirm;
 class frmKeyboard;
 class frmLogin;
@@ -106,6 +110,12 @@ private:
     // means "no such device" and every user copes with that.
     PoleDisplay* m_poleDisplay = nullptr;
     CashDrawer* m_cashDrawer = nullptr;
+    std::unique_ptr<SerialPoleDisplay> m_ownPoleDisplay;
+    std::unique_ptr<DeviceCashDrawer> m_ownCashDrawer;
+    std::unique_ptr<Printer> m_printer;
+    /// The invoice receipt (the sales screen at completion and RECEIPT, the
+    /// history screen for reprints).
+    std::unique_ptr<Receipts> m_receipts;
 
     // Screens last, so they go before everything they use.
     std::vector<std::unique_ptr<QWidget>> m_ownedScreens;
