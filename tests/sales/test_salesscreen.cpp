@@ -17,7 +17,8 @@
 using namespace SaleFixture;
 
 /// The sales screen and the items page driven offscreen by control name.
-class TestSalesScreen : public QObject {
+class TestSalesScreen : public QObject
+{
     Q_OBJECT
 
     TestDatabase t{QStringLiteral("sales_screen")};
@@ -58,7 +59,10 @@ class TestSalesScreen : public QObject {
         QTest::keyClicks(w, code);
         lineFeed(w);
     }
-    QString display(int n) { return control<QLabel>(sales.get(), QStringLiteral("lblDisplay%1").arg(n))->text(); }
+    QString display(int n)
+    {
+        return control<QLabel>(sales.get(), QStringLiteral("lblDisplay%1").arg(n))->text();
+    }
 
 private slots:
     void init()
@@ -90,17 +94,42 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        const char* const keys[][2] = {
-            {"cmdmnu(0)", "Grocery"}, {"cmdmnu(7)", "Pay Zone"}, {"cmdmnu(8)", "Lottery"},
-            {"cmdmnu(24)", "Department 25"}, {"cmdMore", "MORE DEPARTMENTS >>"}, {"cmdBack", "<<BACK"},
-            {"cmdItems", "ITEMS MODE"}, {"cmd0", "0"}, {"cmd9", "9"}, {"cmd00", "00"}, {"cmdC", "C"}, {"cmdX", "X"},
-            {"cmdBackSlash", "<"}, {"cmdPercent", "%"}, {"cmdPriceInquiry", "Price Inquiry"},
-            {"cmdStockInquiry", "Stock Inquiry"}, {"cmdPriceReduct", "Price Reduct"}, {"cmdCustomer", "Customer"},
-            {"cmdNote(0)", "50.00"}, {"cmdNote(3)", "5.00"}, {"cmdNetTotal", "NET TOTAL"}, {"cmdDue", "Payment Due"},
-            {"cmdCash", "CASH"}, {"cmdCard", "CARD"}, {"cmdCoupon", "Coupon"}, {"cmdLayaway", "Layaway"},
-            {"cmdCashBack", "Cash Back"}, {"cmdDiscount", "Discount"}, {"cmdCreditCharge", "Credit Card Charge"},
-            {"cmdVoid", "Void"}, {"cmdCancel", "Cancel"}, {"cmdNoSale", "No Sale"}, {"cmdSuspend", "Suspend"},
-            {"cmdResume", "Resume"}, {"cmdReceipt", "RECEIPT"}, {"cmdHome", "Home"}};
+        const char* const keys[][2] = {{"cmdmnu(0)", "Grocery"},
+                                       {"cmdmnu(7)", "Pay Zone"},
+                                       {"cmdmnu(8)", "Lottery"},
+                                       {"cmdmnu(24)", "Department 25"},
+                                       {"cmdMore", "MORE DEPARTMENTS >>"},
+                                       {"cmdBack", "<<BACK"},
+                                       {"cmdItems", "ITEMS MODE"},
+                                       {"cmd0", "0"},
+                                       {"cmd9", "9"},
+                                       {"cmd00", "00"},
+                                       {"cmdC", "C"},
+                                       {"cmdX", "X"},
+                                       {"cmdBackSlash", "<"},
+                                       {"cmdPercent", "%"},
+                                       {"cmdPriceInquiry", "Price Inquiry"},
+                                       {"cmdStockInquiry", "Stock Inquiry"},
+                                       {"cmdPriceReduct", "Price Reduct"},
+                                       {"cmdCustomer", "Customer"},
+                                       {"cmdNote(0)", "50.00"},
+                                       {"cmdNote(3)", "5.00"},
+                                       {"cmdNetTotal", "NET TOTAL"},
+                                       {"cmdDue", "Payment Due"},
+                                       {"cmdCash", "CASH"},
+                                       {"cmdCard", "CARD"},
+                                       {"cmdCoupon", "Coupon"},
+                                       {"cmdLayaway", "Layaway"},
+                                       {"cmdCashBack", "Cash Back"},
+                                       {"cmdDiscount", "Discount"},
+                                       {"cmdCreditCharge", "Credit Card Charge"},
+                                       {"cmdVoid", "Void"},
+                                       {"cmdCancel", "Cancel"},
+                                       {"cmdNoSale", "No Sale"},
+                                       {"cmdSuspend", "Suspend"},
+                                       {"cmdResume", "Resume"},
+                                       {"cmdReceipt", "RECEIPT"},
+                                       {"cmdHome", "Home"}};
         for (const auto& k : keys)
             QTest::newRow(k[0]) << QString::fromLatin1(k[0]) << QString::fromLatin1(k[1]);
     }
@@ -181,12 +210,13 @@ private slots:
     void itemsPageSellsAProduct()
     {
         for (int i = 1; i <= 40; ++i)
-            addItem(t, QStringLiteral("77%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Tin %1").arg(i), 0.5, 1, 1,
-                    5, QStringLiteral("Grocery"), 1);
+            addItem(t, QStringLiteral("77%1").arg(i, 3, 10, QLatin1Char('0')),
+                    QStringLiteral("Tin %1").arg(i), 0.5, 1, 1, 5, QStringLiteral("Grocery"), 1);
         sales->LoadOnce();
         sales->show();
         click(sales.get(), QStringLiteral("cmdItems"));
-        QCOMPARE(control(sales.get(), QStringLiteral("cmdItems"))->text(), QStringLiteral("DEPARTMENTS MODE"));
+        QCOMPARE(control(sales.get(), QStringLiteral("cmdItems"))->text(),
+                 QStringLiteral("DEPARTMENTS MODE"));
         click(sales.get(), QStringLiteral("cmdmnu(0)"));
         QVERIFY(items->isVisible());
         QCOMPARE(control(items.get(), QStringLiteral("cmdItem(0)"))->text(), QStringLiteral("Tin 1"));
@@ -248,23 +278,36 @@ private slots:
         QCOMPARE(sale->grid().size(), 4);
         QCOMPARE(sales->size(), size);
 
-        // Every key fits on the screen, big enough for a finger, caption shown in full.
-        const QRect screenRect = sales->rect();
-        for (QPushButton* b : sales->findChildren<QPushButton*>()) {
-            if (!b->isVisible())
-                continue;
-            const QRect r(b->mapTo(sales.get(), QPoint(0, 0)), b->size());
-            QVERIFY2(screenRect.contains(r), qPrintable(b->objectName()));
-            QVERIFY2(r.height() >= 48, qPrintable(b->objectName()));
-            const QRect need = b->fontMetrics().boundingRect(QRect(0, 0, r.width() - 8, 1000),
-                                                             Qt::AlignCenter | Qt::TextWordWrap, b->text());
-            QVERIFY2(need.width() <= r.width() - 8 && need.height() <= r.height() - 4, qPrintable(b->objectName()));
-        }
-        const QString shots = qEnvironmentVariable("TILLORA_SHOTS_DIR");
-        if (!shots.isEmpty()) {
-            QDir().mkpath(shots);
-            QVERIFY(sales->grab().save(
-                QDir(shots).filePath(QStringLiteral("frmSales-%1x%2.png").arg(size.width()).arg(size.height()))));
+        for (int i = 1; i <= 14; ++i)
+            addItem(t, QStringLiteral("77%1").arg(i, 3, 10, QLatin1Char('0')),
+                    QStringLiteral("Walkers Crisps Ready Salted %1").arg(i), 0.5, 1, 1, 5,
+                    QStringLiteral("Grocery"), 1);
+        items->LoadItems(QStringLiteral("Grocery"));
+        items->resize(size);
+        items->show();
+        for (QWidget* screen : {static_cast<QWidget*>(sales.get()), static_cast<QWidget*>(items.get())}) {
+            // Every key fits on the screen, big enough for a finger, its caption shown in full.
+            const QRect screenRect = screen->rect();
+            for (QPushButton* b : screen->findChildren<QPushButton*>()) {
+                if (!b->isVisible())
+                    continue;
+                const QRect r(b->mapTo(screen, QPoint(0, 0)), b->size());
+                QVERIFY2(screenRect.contains(r), qPrintable(b->objectName()));
+                QVERIFY2(r.height() >= 48, qPrintable(b->objectName()));
+                const QRect need = b->fontMetrics().boundingRect(
+                    QRect(0, 0, r.width() - 8, 1000), Qt::AlignCenter | Qt::TextWordWrap, b->text());
+                QVERIFY2(need.width() <= r.width() - 8 && need.height() <= r.height() - 4,
+                         qPrintable(b->objectName()));
+            }
+            const QString shots = qEnvironmentVariable("TILLORA_SHOTS_DIR");
+            if (!shots.isEmpty()) {
+                QDir().mkpath(shots);
+                const QString file = QStringLiteral("%1-%2x%3.png")
+                                         .arg(screen->objectName())
+                                         .arg(size.width())
+                                         .arg(size.height());
+                QVERIFY(screen->grab().save(QDir(shots).filePath(file)));
+            }
         }
     }
 };

@@ -55,7 +55,7 @@ frmItems::frmItems(Sale& sale, ScreenRegistry* screens, QWidget* parent)
         LoadItems(department);
         if (QScreen* s = QGuiApplication::primaryScreen()) {
             const QRect area = s->availableGeometry();
-            resize(area.width(), qMin(area.height(), height()));
+            resize(area.size());
             move(area.left() + (area.width() - width()) / 2, area.top());
         }
         if (m_screens && m_screens->has(objectName()))
