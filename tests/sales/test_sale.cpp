@@ -420,6 +420,26 @@ private slots:
         QVERIFY(t.messages().shown.isEmpty());
     }
 
+    void departmentLineThatCannotBeWrittenShowsNothing()
+    {
+        scan(Milk);
+        t.exec(QStringLiteral("create trigger failwrite before insert on sale for each row signal sqlstate '45000' "
+                              "set message_text = 'forced failure'"));
+        type(QStringLiteral("3X100"));
+        sale->DepartmentKey(0);
+        t.exec(QStringLiteral("drop trigger failwrite"));
+        QCOMPARE(t.messages().errors().size(), 1);
+        QCOMPARE(gridTexts(), QStringList{QStringLiteral("1|Milk|1.25")});
+        QCOMPARE(sale->SubTotal, 1.25);
+        QCOMPARE(sale->LineCount, 1);
+        QCOMPARE(sale->LastDepartment, 0);
+        QCOMPARE(sale->SaleKeypadAmount, 0.0);
+        QCOMPARE(sale->saleunits, 1);
+        QVERIFY(t.logText().contains(QLatin1String("forced failure")));
+        sale->DepartmentKey(0); // nothing to repeat: the keypad opens instead
+        QCOMPARE(sale->grid().size(), 1);
+    }
+
     void invoiceThatCannotBeCreatedAddsNothing()
     {
         t.exec(QStringLiteral("create trigger failwrite before insert on invoice for each row signal sqlstate '45000' "
