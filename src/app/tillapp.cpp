@@ -22,6 +22,9 @@
 #include "devices/printerfactory.h"
 #include "devices/receipts.h"
 #include "devices/serialpoledisplay.h"
+#include "sales/sale.h"
+#include "sales/screens/frmitems.h"
+#include "sales/screens/frmsales.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,18 +91,23 @@ void TillApp::buildSubsystemScreens()
     m_cashDrawer = m_ownCashDrawer.get();
     m_printer = PrinterFactory::CreateTillPrinter();
     m_receipts = std::make_unique<Receipts>(*m_context, *m_printer);
+    if (m_options.poleDisplay)
+        m_poleDisplay = m_options.poleDisplay;
+
+    // Sales: the sales screen takes the keypad's Enter for target 0.
+    m_sale = std::make_unique<Sale>(*m_context, *m_poleDisplay, m_keypad);
+    // No card terminal link yet: card tenders are refused until it is built.
+    m_sale->setTenderDevices(m_cashDrawer, m_receipts.get(), nullptr);
+    m_sales = addScreen<frmSales>(QStringLiteral("frmSales"), *m_sale, m_keypad, &m_screens);
+    addScreen<frmItems>(QStringLiteral("frmItems"), *m_sale, &m_screens);
 }
 
 void TillApp::wire()
 {
     m_main->setPoleDisplay(m_poleDisplay);
     // Start-up step: the pole display is opened through the sales screen,
-    // which is thereby loaded hidden. Until there is one, straight to the
-    // display.
-    m_main->setPoleDisplayInit([this] {
-        if (m_poleDisplay)
-            m_poleDisplay->IniPoleDisplay();
-    });
+    // which is thereby loaded hidden.
+    m_main->setPoleDisplayInit([this] { m_sales->IniPoleDisplay(); });
 
     QObject::connect(m_splash.get(), &frmSplash::finished, m_login, [this] {
         if (!LoginLoad()) {

@@ -26,6 +26,7 @@ class ProcessLauncher;
 class QWidget;
 class Receipts;
 class SerialPoleDisplay;
+class Sale;
 class frmConfirm;
 class frmKeyboard;
 class frmLogin;
@@ -34,6 +35,7 @@ class frmManagerFunction;
 class frmMessage;
 class frmSmallKeypad;
 class frmSplash;
+class frmSales;
 
 /// Wires the program together: the shared state, the dialogs, every screen
 /// (created once, registered by form name) and the start-up sequence
@@ -49,6 +51,8 @@ public:
         Messages* messages = nullptr;
         /// Null: the real time.
         const Clock* clock = nullptr;
+        /// Null: the pole display on its serial port.
+        PoleDisplay* poleDisplay = nullptr;
     };
 
     TillApp();
@@ -70,6 +74,8 @@ public:
     frmMain& mainMenu() { return *m_main; }
     frmKeyboard& keyboard() { return *m_keyboard; }
     AnalysisLink& analysis() { return *m_analysis; }
+    Sale& sale() { return *m_sale; }
+    frmSales& sales() { return *m_sales; }
 
 private:
     void buildCoreScreens();
@@ -117,6 +123,9 @@ private:
     /// history screen for reprints).
     std::unique_ptr<Receipts> m_receipts;
 
+    // The sale in progress, shared by the sales screen and the items page.
+    std::unique_ptr<Sale> m_sale;
+
     // Screens last, so they go before everything they use.
     std::vector<std::unique_ptr<QWidget>> m_ownedScreens;
     std::unique_ptr<frmSplash> m_splash;
@@ -125,4 +134,5 @@ private:
     frmLogin* m_login = nullptr;
     frmMain* m_main = nullptr;
     frmManagerFunction* m_managerFunction = nullptr;
+    frmSales* m_sales = nullptr;
 };

@@ -6,6 +6,8 @@
 #include "core/screens/frmlogin.h"
 #include "core/screens/frmmain.h"
 #include "core/screens/frmsplash.h"
+#include "sales/sale.h"
+#include "sales/screens/frmsales.h"
 #include "core/settingsfile.h"
 #include "core/staffpassword.h"
 #include "recordingdevices.h"
@@ -80,6 +82,7 @@ private slots:
         probe.close();
         options.messages = &t.messages();
         options.clock = &t.clock();
+        options.poleDisplay = &pole;
         app = std::make_unique<TillApp>(options);
         app->mainMenu().setPoleDisplay(&pole);
         pole.calls.clear();
@@ -167,6 +170,29 @@ private slots:
         static_cast<QPushButton*>(child(manager, QStringLiteral("cmdBack")))->click();
         QVERIFY(!manager->isVisible());
         QVERIFY(app->mainMenu().isVisible());
+    }
+
+    void pointOfSaleShowsTheSalesScreenLoadedAtStart()
+    {
+        QVERIFY(app->LoginLoad());
+        t.exec(QStringLiteral("insert into category values(1,'Bread')"));
+        QString error;
+        SettingsFile(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey())
+            .SaveAdminPassword(QStringLiteral("Till-boss"), &error);
+        login(QStringLiteral("admin"), QStringLiteral("Till-boss"));
+        // The main menu's first load opened the pole through the sales
+        // screen, which loaded itself without showing.
+        QVERIFY(app->sales().isLoaded());
+        QVERIFY(!app->sales().isVisible());
+        QCOMPARE(pole.calls.value(0), QStringLiteral("init"));
+        QCOMPARE(app->sale().DepartmentNames.at(0), QStringLiteral("Bread"));
+        QCOMPARE(app->keypad().receiver(Keypad::Sales), static_cast<KeypadReceiver*>(&app->sales()));
+
+        static_cast<QPushButton*>(child(&app->mainMenu(), QStringLiteral("cmdSale")))->click();
+        QVERIFY(app->sales().isVisible());
+        QCOMPARE(static_cast<QPushButton*>(child(&app->sales(), QStringLiteral("cmdmnu(0)")))->text(),
+                 QStringLiteral("Bread"));
+        QVERIFY(t.messages().errors().isEmpty());
     }
 
     void shutDownEndsTheRun()

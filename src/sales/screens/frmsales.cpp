@@ -313,6 +313,12 @@ void frmSales::LoadOnce()
     if (m_loaded)
         return;
     m_loaded = true;
+    // At the top of the screen, centred, as big as the screen allows.
+    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = s->availableGeometry();
+        resize(area.size());
+        move(area.left() + (area.width() - width()) / 2, area.top());
+    }
     m_sale.Load();
 }
 
@@ -325,15 +331,17 @@ void frmSales::IniPoleDisplay()
 void frmSales::ShowSales()
 {
     LoadOnce();
-    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = s->availableGeometry();
-        resize(area.size());
-        move(area.left() + (area.width() - width()) / 2, area.top());
-    }
     if (m_screens && m_screens->has(objectName()))
         m_screens->show(objectName());
     else
         show();
+}
+
+void frmSales::showEvent(QShowEvent* event)
+{
+    // Shown by a menu before the start-up loaded it: load it now.
+    LoadOnce();
+    QWidget::showEvent(event);
 }
 
 void frmSales::SKeyPadReturn()

@@ -37,7 +37,7 @@ public:
     bool isLoaded() const { return m_loaded; }
     /// Opens the pole display through this screen, loading it first.
     void IniPoleDisplay();
-    /// Point of Sale: places the screen at the top, centred, and shows it.
+    /// Point of Sale: shows the screen (loading it first if need be).
     void ShowSales();
 
     // KeypadReceiver: the numeric keypad's Enter for target 0.
@@ -51,6 +51,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
