@@ -1,5 +1,6 @@
 #include "core/keypad.h"
 #include "core/screens/screenregistry.h"
+#include "core/screens/touchstyle.h"
 #include "recordingdevices.h"
 #include "salefixture.h"
 #include "sales/sale.h"
@@ -65,6 +66,11 @@ class TestSalesScreen : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The program's own look, as the real till runs it.
+        TouchStyle::apply(*qApp);
+    }
     void init()
     {
         REQUIRE_DB(t);

@@ -11,11 +11,11 @@
 
 namespace {
 const char* const StyleSheet = R"(
-#frmItems { background: #d9dde3; }
+#frmItems { background: #14213d; }
 QPushButton { font-size: 16px; font-weight: bold; border: 1px solid #56606b; border-radius: 6px;
-  background: #2f6fb5; color: white; padding: 2px 6px; }
+  background: #2f6fb5; color: white; padding: 2px 6px; min-height: 52px; min-width: 0px; }
 QPushButton:pressed { background: #ffd866; color: black; }
-QPushButton:disabled { background: #c3c8ce; border-color: #c3c8ce; }
+QPushButton:disabled { background: #3b4252; border-color: #4c566a; }
 QPushButton#cmdBack { background: #1c4573; }
 )";
 }

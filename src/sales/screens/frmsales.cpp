@@ -20,26 +20,26 @@
 
 namespace {
 const char* const StyleSheet = R"(
-#frmSales { background: #d9dde3; }
+#frmSales, #frmSales QStackedWidget, #frmSales QFrame { background: #14213d; }
 QLabel#lblDisplay1, QLabel#lblDisplay2 { background: black; color: white; padding: 2px 12px; }
 QLabel#lblDisplay1 { font-size: 20px; }
 QLabel#lblDisplay2 { font-size: 38px; font-weight: bold; }
 QTableView#flexGridSale { background: white; font-size: 18px; border: 1px solid #8a929c;
   selection-background-color: #ffd866; selection-color: black; alternate-background-color: #f2f4f7; }
 QPushButton { font-size: 15px; font-weight: bold; border: 1px solid #56606b; border-radius: 6px;
-  background: #f7f8fa; color: #1d232a; padding: 2px 4px; }
+  background: #f7f8fa; color: #1d232a; padding: 2px 4px; min-height: 52px; min-width: 0px; }
 QPushButton:pressed { background: #ffd866; }
 
 QPushButton[role="department"] { background: #2f6fb5; color: white; }
 QPushButton[role="page"] { background: #1c4573; color: white; }
-QPushButton[role="digit"] { background: #3b434c; color: white; font-size: 22px; }
+QPushButton[role="digit"] { background: #e5e5e5; color: #14213d; font-size: 24px; }
 QPushButton[role="clear"] { background: #b3402f; color: white; font-size: 22px; }
 QPushButton[role="total"] { background: #14532d; color: white; font-size: 17px; }
 QPushButton[role="tender"] { background: #2e8b57; color: white; }
 QPushButton[role="adjust"] { background: #7a5c1d; color: white; }
 QPushButton[role="mode"] { background: #5b4a8b; color: white; }
 QPushButton[role="lineop"] { background: #c9712b; color: white; }
-QPushButton[role]:disabled { background: #c3c8ce; color: #7d858e; border-color: #9aa2ab; }
+QPushButton[role]:disabled { background: #3b4252; color: #8a8f98; border-color: #4c566a; }
 )";
 
 QString indexed(const char* name, int i)
