@@ -19,4 +19,5 @@ struct InvoiceTotals {
 
     /// What the customer owes for the goods: tax and net total less offers.
     double amountToPay() const { return TotalTax + NetTotal - OfferTotal; }
+    bool operator==(const InvoiceTotals&) const = default;
 };

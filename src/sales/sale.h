@@ -159,6 +159,8 @@ public:
     bool SaveInvoiceTotals();
     /// The sale's money values as its invoice records them.
     InvoiceTotals invoiceTotals() const;
+    /// Puts money values back (resume); PaymentDue is worked out again later.
+    void restoreTotals(const InvoiceTotals& totals);
 
     static constexpr int CardChargeAction = 27;
     static constexpr int LayawayAction = 28;

@@ -69,6 +69,21 @@ InvoiceTotals Sale::invoiceTotals() const
     return t;
 }
 
+void Sale::restoreTotals(const InvoiceTotals& t)
+{
+    SubTotal = t.SubTotal;
+    DiscountAmount = t.DiscountAmount;
+    CardCharge = t.CardCharge;
+    NetTotal = t.NetTotal;
+    OfferTotal = t.OfferTotal;
+    TotalTax = t.TotalTax;
+    CashPaid = t.CashPaid;
+    Card = t.Card;
+    CouponPaid = t.CouponPaid;
+    LayawayAmount = t.LayawayAmount;
+    Cashback = t.Cashback;
+}
+
 bool Sale::requireOpenInvoice()
 {
     if (m_till.session.InvoiceOpen)

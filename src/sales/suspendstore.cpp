@@ -33,9 +33,10 @@ void SuspendStore::Suspend(qint64 invoiceId, const QList<GridRow>& grid, const S
             "layawayamount,cardcharge,cashback,tempcashback,offertotal,totaltax,salecustomerid,"
             "customercredit,"
             "customercreditlimit) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        {invoiceId, money.SubTotal, money.NetTotal, money.DiscountAmount, money.CashPaid, money.CouponPaid,
-         money.Card, money.LayawayAmount, money.CardCharge, money.Cashback, money.TempCashback,
-         money.OfferTotal, money.TotalTax, money.SaleCustomerId, money.CustomerCredit,
+        {invoiceId, money.totals.SubTotal, money.totals.NetTotal, money.totals.DiscountAmount,
+         money.totals.CashPaid, money.totals.CouponPaid, money.totals.Card, money.totals.LayawayAmount,
+         money.totals.CardCharge, money.totals.Cashback, money.TempCashback, money.totals.OfferTotal,
+         money.totals.TotalTax, money.SaleCustomerId, money.CustomerCredit,
          money.CustomerCreditLimit});
     work.commit();
 }
@@ -57,18 +58,19 @@ ResumedSale SuspendStore::Resume(qint64 invoiceId)
 
     const Row& parked = saved.first();
     SuspendedMoney& m = out.money;
-    m.SubTotal = parked.number(QStringLiteral("subtotal"));
-    m.NetTotal = parked.number(QStringLiteral("nettotal"));
-    m.DiscountAmount = parked.number(QStringLiteral("discountamount"));
-    m.CashPaid = parked.number(QStringLiteral("cashpaid"));
-    m.CouponPaid = parked.number(QStringLiteral("couponpaid"));
-    m.Card = parked.number(QStringLiteral("card"));
-    m.LayawayAmount = parked.number(QStringLiteral("layawayamount"));
-    m.CardCharge = parked.number(QStringLiteral("cardcharge"));
-    m.Cashback = parked.number(QStringLiteral("cashback"));
+    InvoiceTotals& t = m.totals;
+    t.SubTotal = parked.number(QStringLiteral("subtotal"));
+    t.NetTotal = parked.number(QStringLiteral("nettotal"));
+    t.DiscountAmount = parked.number(QStringLiteral("discountamount"));
+    t.CashPaid = parked.number(QStringLiteral("cashpaid"));
+    t.CouponPaid = parked.number(QStringLiteral("couponpaid"));
+    t.Card = parked.number(QStringLiteral("card"));
+    t.LayawayAmount = parked.number(QStringLiteral("layawayamount"));
+    t.CardCharge = parked.number(QStringLiteral("cardcharge"));
+    t.Cashback = parked.number(QStringLiteral("cashback"));
+    t.OfferTotal = parked.number(QStringLiteral("offertotal"));
+    t.TotalTax = parked.number(QStringLiteral("totaltax"));
     m.TempCashback = parked.number(QStringLiteral("tempcashback"));
-    m.OfferTotal = parked.number(QStringLiteral("offertotal"));
-    m.TotalTax = parked.number(QStringLiteral("totaltax"));
     m.SaleCustomerId = parked.integer(QStringLiteral("salecustomerid"));
     m.CustomerCredit = parked.number(QStringLiteral("customercredit"));
     m.CustomerCreditLimit = parked.number(QStringLiteral("customercreditlimit"));

@@ -1,25 +1,17 @@
 #pragma once
 
 #include "sales/gridrow.h"
+#include "sales/invoicetotals.h"
 
 #include <QList>
 
 struct TillContext;
 
-/// The money of a sale as it stood when it was suspended.
+/// The money of a sale as it stood when it was suspended. PaymentDue is not
+/// kept: it is worked out again before money is taken.
 struct SuspendedMoney {
-    double SubTotal = 0;
-    double NetTotal = 0;
-    double DiscountAmount = 0;
-    double CashPaid = 0;
-    double CouponPaid = 0;
-    double Card = 0;
-    double LayawayAmount = 0;
-    double CardCharge = 0;
-    double Cashback = 0;
+    InvoiceTotals totals;
     double TempCashback = 0;
-    double OfferTotal = 0;
-    double TotalTax = 0;
     qint64 SaleCustomerId = 0;
     double CustomerCredit = 0;
     double CustomerCreditLimit = 0;

@@ -52,18 +52,18 @@ class TestLineOpsStores : public QObject
     static SuspendedMoney someMoney()
     {
         SuspendedMoney m;
-        m.SubTotal = 5.8;
-        m.NetTotal = 5.3;
-        m.DiscountAmount = 0.5;
-        m.CashPaid = 5;
-        m.CouponPaid = 2;
-        m.Card = 1.25;
-        m.LayawayAmount = 3;
-        m.CardCharge = 0.25;
-        m.Cashback = 10;
+        m.totals.SubTotal = 5.8;
+        m.totals.NetTotal = 5.3;
+        m.totals.DiscountAmount = 0.5;
+        m.totals.CashPaid = 5;
+        m.totals.CouponPaid = 2;
+        m.totals.Card = 1.25;
+        m.totals.LayawayAmount = 3;
+        m.totals.CardCharge = 0.25;
+        m.totals.Cashback = 10;
         m.TempCashback = 20;
-        m.OfferTotal = 0.9;
-        m.TotalTax = 1.854;
+        m.totals.OfferTotal = 0.9;
+        m.totals.TotalTax = 1.854;
         m.SaleCustomerId = 7;
         m.CustomerCredit = 40;
         m.CustomerCreditLimit = 50;
