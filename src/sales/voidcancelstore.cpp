@@ -23,8 +23,9 @@ VoidedLine VoidCancelStore::VoidLine(qint64 invoiceId, int position)
     VoidedLine line{row.integer(QStringLiteral("saleid")), row.text(QStringLiteral("barcode")),
                     int(row.integer(QStringLiteral("units")))};
 
-    // Department lines (barcode '0') have no working row.
-    if (line.barcode.size() > 4)
+    // Department lines (barcode '0') have no working row. Every product has
+    // one, short shelf codes (4011) included.
+    if (line.barcode != QLatin1String("0"))
         ClearBarcode(invoiceId, line.barcode, line.units);
     m_db.ExecuteSql(QStringLiteral("update sale set voidcancel=1 where saleid=? and invoiceid=?"),
                     {line.saleid, invoiceId});

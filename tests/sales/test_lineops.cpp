@@ -171,6 +171,21 @@ private slots:
         QCOMPARE(t.value(QStringLiteral("select remain from tempitems")).toInt(), 1);
     }
 
+    // A product with a short code (a shelf PLU such as 4011) is no department
+    // line: its voided units leave the basket, so no offer or tax counts them.
+    void voidingAShortCodedItem()
+    {
+        t.exec(QStringLiteral("insert into item(barcode,description,category,unitprice,costprice,packunits,stock) "
+                              "values('4011','Bananas','Grocery',0.2,1,1,10)"));
+        scan(QStringLiteral("4011"));
+        scan(QStringLiteral("4011"));
+        sale->Void();
+        QCOMPARE(codes(), QStringList({"2"}));
+        QCOMPARE(t.value(QStringLiteral("select concat(total,'/',remain) from tempitems where barcode='4011'")).toString(),
+                 QStringLiteral("1/1"));
+        QCOMPARE(stock(QStringLiteral("4011")), 9);
+    }
+
     void voidingALineDropsSurchargeAndDiscount()
     {
         threeLines();
