@@ -142,14 +142,22 @@ bool Sale::OpenSaleForNewLine()
 {
     if (!CreateInvoice(m_till))
         return false;
+    DropAdjustments();
+    m_till.session.InvoiceOpen = true;
+    return true;
+}
+
+void Sale::DropAdjustments()
+{
     CardCharge = 0;
     RemoveCardChargeRows();
     // A discount no longer applies once the basket changes; its row goes too,
     // so the grid never shows a discount that is not counted.
     DiscountAmount = 0;
     RemoveDiscountRows();
-    m_till.session.InvoiceOpen = true;
-    return true;
+    // Also when no line follows (an inquiry, a refused price), the net total
+    // must not keep a surcharge or discount that is gone.
+    NetTotal = SubTotal;
 }
 
 bool Sale::AddItemLine(double price, int failureCode)

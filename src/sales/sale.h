@@ -111,6 +111,9 @@ public:
     /// before every new line. False (nothing to add) when the invoice could
     /// not be created.
     bool OpenSaleForNewLine();
+    /// Drops the card surcharge and the discount, rows and all, as any change
+    /// to the basket does; NetTotal is then SubTotal.
+    void DropAdjustments();
     /// Writes an item line for the current item at `price` in one
     /// transaction and shows it; on failure nothing is kept and the "Code n"
     /// message is shown. True when the line was added.

@@ -119,10 +119,7 @@ void Sale::voidLine(int index)
                             Fmt::Money(SubTotal));
     m_grid.removeAt(index);
     SelectedRow = -1;
-    CardCharge = 0;
-    RemoveCardChargeRows();
-    DiscountAmount = 0;
-    NetTotal = SubTotal;
+    DropAdjustments();
     setDisplay(QStringLiteral("VOID"), QString());
 }
 

@@ -190,11 +190,13 @@ private slots:
     {
         threeLines();
         tender(QStringLiteral("-R"), QStringLiteral("Card Charge"), 0.5);
+        tender(QStringLiteral("-S"), QStringLiteral("Discount"), 1);
         sale->CardCharge = 0.5;
         sale->DiscountAmount = 1;
         sale->NetTotal = 6.5;
         sale->SelectRow(2);
         sale->Void();
+        // The discount's row goes with it: the grid shows no discount that is not counted.
         QCOMPARE(codes(), QStringList({"1", "2"}));
         QCOMPARE(sale->CardCharge, 0.0);
         QCOMPARE(sale->DiscountAmount, 0.0);

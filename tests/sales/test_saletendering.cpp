@@ -60,6 +60,10 @@ class TestSaleTendering : public QObject {
     //   "keypad <value>"     the numeric keypad's Enter with a value
     //   "percent <value>"    the keypad's percent Enter
     //   "customer <id>"      the customer screen's choice
+    //   "scan <code>"        a scanned product ("scan milk": 1.25 Milk)
+    //   "price"              cmdPriceInquiry before the next scan
+    //   "void <row>"         the grid row touched, then Void
+    //   "suspend", "resume"  the line-operation keys
     //   a key name           NetTotal, Due, Cash, Note0..Note3, Card, Coupon,
     //                        Layaway, CashBack, Discount, Percent, CreditCharge
     void run(const QString& step)
@@ -80,6 +84,18 @@ class TestSaleTendering : public QObject {
             sale->SKeypadPercentageReturn();
         } else if (k == QLatin1String("customer")) {
             sale->SetCustomer(w.at(1).toInt());
+        } else if (k == QLatin1String("scan")) {
+            sale->barcode = w.at(1) == QLatin1String("milk") ? SaleFixture::Milk : w.at(1);
+            sale->ProcessBarcode(Sale::LineFeed);
+        } else if (k == QLatin1String("price")) {
+            sale->PriceInquiry();
+        } else if (k == QLatin1String("void")) {
+            sale->SelectRow(w.at(1).toInt());
+            sale->Void();
+        } else if (k == QLatin1String("suspend")) {
+            sale->Suspend();
+        } else if (k == QLatin1String("resume")) {
+            sale->Resume();
         } else if (k == QLatin1String("NetTotal")) {
             sale->NetTotalKey();
         } else if (k == QLatin1String("Due")) {
@@ -150,6 +166,7 @@ private slots:
         keypadShown = 0;
         SaleFixture::addCustomer(t, customer, QString(), 10, 50);
         SaleFixture::addCustomer(t, 8, QString(), 40, 50);
+        SaleFixture::addMilk(t);
         makeSale();
     }
     void cleanup()
@@ -226,6 +243,19 @@ private slots:
             "20.00", {"1", "-Q"}, "TempCashback=20", {"Cash back amount already entered. Please void that amount"});
         row("keypad zero does nothing", {"dept 1 10", "NetTotal", "Coupon", "keypad 0"}, "NET TOTAL", "10.00", {"1"},
             "CouponPaid=0");
+        // A price inquiry opens the sale for a line: the surcharge and the
+        // discount go, and the net total with them.
+        row("price inquiry drops the discount", {"dept 1 20", "NetTotal", "type 5", "Discount", "price", "scan milk",
+                                                 "NetTotal"},
+            "NET TOTAL", "20.00", {"1"}, "DiscountAmount=0 NetTotal=20");
+        row("price inquiry drops the card charge", {"dept 1 20", "NetTotal", "type 1", "CreditCharge", "price",
+                                                    "scan milk", "NetTotal"},
+            "NET TOTAL", "20.00", {"1"}, "CardCharge=0 NetTotal=20");
+        row("void of a line drops the discount row", {"dept 1 20", "dept 2 5", "NetTotal", "type 5", "Discount", "void 1"},
+            "VOID", "", {"1"}, "DiscountAmount=0 NetTotal=20");
+        row("suspended part payment is still owed", {"dept 1 20", "NetTotal", "type 5", "Cash", "suspend", "resume",
+                                                     "NetTotal", "Note2"},
+            "CASH", "15.00", {"1", "-C", "-C"}, "CashPaid=15 PaymentDue=5");
         row("card is refused without a sale", {"Card"}, "SUB TOTAL", "0.00", {}, "Card=0",
             {"Please scan or add items to invoice"});
     }
@@ -519,7 +549,6 @@ private slots:
 
     void failedCompletionKeepsTheSale()
     {
-        SaleFixture::addMilk(t);
         run(QStringLiteral("dept 1 20"));
         sale->barcode = SaleFixture::Milk;
         sale->ProcessBarcode(Sale::LineFeed);
