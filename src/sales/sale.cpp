@@ -167,25 +167,26 @@ bool Sale::AddItemLine(double price, int failureCode)
     const int units = saleunits;
     const QDate today = m_till.clock.now().date();
     const int packunits = CurrentItem.packunits > 0 ? CurrentItem.packunits : 1;
+    const QString code = CurrentItem.barcode;
     try {
         Transaction tx(db);
         db.ExecuteSql(QStringLiteral("insert into sale(invoiceid,barcode,category,description,unitprice,units,"
                                      "totalamount,date,voidcancel,costprice) values(?,?,?,?,?,?,?,?,0,?)"),
-                      {s.CurrentInvoiceId, barcode, CurrentItem.category, CurrentItem.description, price, units,
+                      {s.CurrentInvoiceId, code, CurrentItem.category, CurrentItem.description, price, units,
                        units * price, today, CurrentItem.costprice / packunits});
         const Rows counted = db.query(QStringLiteral("select * from tempitems where invoiceid=? and barcode=?"),
-                                      {s.CurrentInvoiceId, barcode});
+                                      {s.CurrentInvoiceId, code});
         if (counted.isEmpty()) {
             db.ExecuteSql(QStringLiteral("insert into tempitems values(?,?,?,?)"),
-                          {s.CurrentInvoiceId, barcode, units, units});
+                          {s.CurrentInvoiceId, code, units, units});
         } else {
             const Row& r = counted.first();
             db.ExecuteSql(QStringLiteral("update tempitems set total=?, remain=? where invoiceid=? and barcode=?"),
                           {r.integer(QStringLiteral("total")) + units, r.integer(QStringLiteral("remain")) + units,
-                           s.CurrentInvoiceId, barcode});
+                           s.CurrentInvoiceId, code});
         }
         // Stock may go below 0: the till never refuses a sale for stock.
-        db.ExecuteSql(QStringLiteral("update item set stock = stock - ? where barcode=?"), {units, barcode});
+        db.ExecuteSql(QStringLiteral("update item set stock = stock - ? where barcode=?"), {units, code});
         tx.commit();
     } catch (const DbError& e) {
         reportFailure(e, unexpectedError(failureCode));
@@ -305,6 +306,7 @@ void Sale::finishCode()
             return;
         }
         const Row& r = rows.first();
+        CurrentItem.barcode = barcode;
         CurrentItem.costprice = r.number(QStringLiteral("costprice"));
         CurrentItem.packunits = int(r.integer(QStringLiteral("packunits")));
         CurrentItem.unitprice = r.number(QStringLiteral("unitprice"));
@@ -319,8 +321,10 @@ void Sale::finishCode()
             setDisplay(QStringLiteral("STOCK"), r.text(QStringLiteral("stock")));
             scanModesOff();
         } else if (PriceReductionMode) {
+            // The product waits for its price as the current item; the
+            // scanner's buffer is free for the next code meanwhile.
+            barcode.clear();
             setDisplay(QStringLiteral("ACTUAL PRICE"), Fmt::Money(CurrentItem.unitprice));
-            // The code stays in `barcode` for the keypad's Enter.
             PendingKeypadAction = ReducedPriceAction;
             m_keypad.KeypadTarget = Keypad::Sales;
             emit keypadRequested();
@@ -355,13 +359,17 @@ void Sale::SKeyPadReturn()
         return;
     }
     if (open && action == ReducedPriceAction) {
+        // Only a product still waiting for its reduced price is sold: not
+        // once the reduction was cancelled or a refused price let it go.
+        if (!PriceReductionMode || CurrentItem.barcode.isEmpty())
+            return;
         if (result.Value <= 0) {
-            barcode.clear();
+            CurrentItem.barcode.clear();
             m_till.messages.ShowError(QStringLiteral("Please enter valid amount"));
             return;
         }
         if (result.Value >= CurrentItem.unitprice) {
-            barcode.clear();
+            CurrentItem.barcode.clear();
             m_till.messages.ShowError(QStringLiteral("Reduction price should less than actual price"));
             return;
         }
@@ -517,6 +525,8 @@ void Sale::StockInquiry()
 void Sale::PriceReduct()
 {
     PriceReductionMode = !PriceReductionMode;
+    // A product waiting for a reduced price needs a new scan now.
+    CurrentItem.barcode.clear();
     setDisplay(PriceReductionMode ? QStringLiteral("PRICE REDUCTION") : QStringLiteral("CANCEL REDUCTION"), QString());
 }
 
@@ -559,6 +569,7 @@ void Sale::ClearAll()
     m_till.session.CurrentInvoiceId = 0;
     PriceInquiryMode = false;
     PriceReductionMode = false;
+    CurrentItem.barcode.clear();
     emit changed();
 }
 

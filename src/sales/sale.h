@@ -19,6 +19,7 @@ struct TillContext;
 
 /// The product found by the last scan.
 struct SaleItem {
+    QString barcode; // the code it was found by
     QString description;
     QString category;
     double unitprice = 0;

@@ -277,6 +277,51 @@ private slots:
         QVERIFY(sale->barcode.isEmpty());
     }
 
+    // The keypad waits for a reduced price while the cashier scans on: the
+    // new product takes the reduction, and the first code does not run into
+    // the second.
+    void scanWhileAReducedPriceIsPending()
+    {
+        const QString bread = QStringLiteral("5000002");
+        addItem(t, bread, QStringLiteral("Bread"), 2.00);
+        QSignalSpy keypadShown(sale.get(), &Sale::keypadRequested);
+        sale->PriceReduct();
+        scan(Milk);
+        scan(bread);
+        QVERIFY(t.messages().errors().isEmpty());
+        QCOMPARE(keypadShown.count(), 2);
+        QCOMPARE(sale->display1(), QStringLiteral("ACTUAL PRICE"));
+        QCOMPARE(sale->display2(), QStringLiteral("2.00"));
+        keypadEnter(1.50);
+        QCOMPARE(gridTexts(), QStringList{QStringLiteral("1|Bread|1.50")});
+        QCOMPARE(t.value(QStringLiteral("select barcode from sale")).toString(), bread);
+        QCOMPARE(t.value(QStringLiteral("select barcode from tempitems")).toString(), bread);
+    }
+
+    // Once the reduction is cancelled, or a refused price emptied the code,
+    // a late Enter on the keypad sells nothing (no line without a product).
+    void lateReducedPriceSellsNothing_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("reduction cancelled") << QStringLiteral("cancel");
+        QTest::newRow("price refused") << QStringLiteral("refused");
+    }
+    void lateReducedPriceSellsNothing()
+    {
+        QFETCH(QString, before);
+        sale->PriceReduct();
+        scan(Milk);
+        if (before == QLatin1String("cancel"))
+            sale->PriceReduct();
+        else
+            keypadEnter(2.00);
+        keypadEnter(0.99);
+        QCOMPARE(count(t, QStringLiteral("sale")), 0);
+        QCOMPARE(count(t, QStringLiteral("tempitems")), 0);
+        QVERIFY(sale->grid().isEmpty());
+        QCOMPARE(milkStock(), 10);
+    }
+
     void inquiries_data()
     {
         QTest::addColumn<bool>("price");
