@@ -1,6 +1,8 @@
 #include "core/keypad.h"
 #include "core/mainmenulogic.h"
+#include "core/screens/frmconfirm.h"
 #include "core/screens/frmkeyboard.h"
+#include "core/screens/frmmessage.h"
 #include "core/screens/frmsmallkeypad.h"
 #include "core/screens/frmsplash.h"
 #include "core/session.h"
@@ -13,6 +15,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 namespace {
 class Receiver : public KeypadReceiver {
@@ -28,6 +32,21 @@ void click(QWidget* window, const QString& name)
     auto* b = window->findChild<QPushButton*>(name);
     QVERIFY2(b, qPrintable(name));
     b->click();
+}
+
+/// Runs `act` once the dialog is waiting. Should the dialog still wait two
+/// seconds later, the rescue presses `rescueButton` and sets *stuck, so a
+/// fault fails the test instead of hanging it.
+template <typename Dialog>
+void whileWaiting(Dialog* dialog, std::function<void()> act, const QString& rescueButton, bool* stuck)
+{
+    QTimer::singleShot(0, dialog, std::move(act));
+    QTimer::singleShot(2000, dialog, [dialog, rescueButton, stuck] {
+        if (!dialog->Ready) {
+            *stuck = true;
+            click(dialog, rescueButton);
+        }
+    });
 }
 } // namespace
 
@@ -133,6 +152,66 @@ private slots:
         QCOMPARE(splash.ticks(), 3);
         QVERIFY(!splash.isVisible());
         QVERIFY(!splash.timer().isActive());
+    }
+
+    void messageDialogEndsItsWait_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("close button") << true;
+        // A window manager (or Alt+F4) may close a frameless window too.
+        QTest::newRow("window closed") << false;
+    }
+    void messageDialogEndsItsWait()
+    {
+        QFETCH(bool, byButton);
+        frmMessage message;
+        bool stuck = false;
+        whileWaiting(
+            &message,
+            [&] {
+                // A second message while one shows replaces the text.
+                message.ShowInfo(QStringLiteral("second"));
+            },
+            QStringLiteral("cmdClose"), &stuck);
+        QTimer::singleShot(100, &message, [&] {
+            QCOMPARE(message.text(), QStringLiteral("second"));
+            if (byButton)
+                click(&message, QStringLiteral("cmdClose"));
+            else
+                message.close();
+        });
+        message.ShowError(QStringLiteral("first"));
+        QVERIFY(!stuck);
+        QVERIFY(message.Ready);
+        QVERIFY(!message.isVisible());
+    }
+
+    void confirmDialogAnswers_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("YES") << "cmdYes" << 6;
+        QTest::newRow("NO") << "cmdNo" << 7;
+        QTest::newRow("window closed: no") << "close" << 7;
+    }
+    void confirmDialogAnswers()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, answer);
+        frmConfirm confirm;
+        bool stuck = false;
+        whileWaiting(
+            &confirm,
+            [&] {
+                if (action == QLatin1String("close"))
+                    confirm.close();
+                else
+                    click(&confirm, action);
+            },
+            QStringLiteral("cmdYes"), &stuck);
+        QCOMPARE(confirm.AskConfirm(QStringLiteral("Are you sure to logout ?")), answer);
+        QVERIFY(!stuck);
+        QVERIFY(!confirm.isVisible());
     }
 
     void clockText_data()

@@ -1,6 +1,7 @@
 #include "core/screens/frmconfirm.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,4 +70,13 @@ int frmConfirm::AskConfirm(const QString& message)
     while (!Ready)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return Command;
+}
+
+void frmConfirm::closeEvent(QCloseEvent* event)
+{
+    // Closed by the window system instead of a button: the answer is NO, and
+    // the waiting routine ends.
+    Command = 7;
+    Ready = true;
+    QWidget::closeEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QCloseEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -16,6 +17,9 @@ public:
 
     bool Ready = true;
     int Command = 7;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QLabel* lblMessage;

@@ -1,6 +1,7 @@
 #include "core/screens/frmmessage.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,4 +79,12 @@ void frmMessage::showMessage(const QString& message, bool error)
     // and other screens may still act, and may show another message.
     while (!Ready)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void frmMessage::closeEvent(QCloseEvent* event)
+{
+    // Closed by the window system instead of the button: the waiting routine
+    // must still end.
+    Ready = true;
+    QWidget::closeEvent(event);
 }

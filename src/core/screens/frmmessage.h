@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QCloseEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -19,6 +20,9 @@ public:
 
     bool Ready = true;
     QString text() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void showMessage(const QString& message, bool error);
