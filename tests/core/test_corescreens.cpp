@@ -5,6 +5,7 @@
 #include "core/screens/frmmessage.h"
 #include "core/screens/frmsmallkeypad.h"
 #include "core/screens/frmsplash.h"
+#include "core/screens/touchstyle.h"
 #include "core/session.h"
 #include "recordingmessages.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -212,6 +214,16 @@ private slots:
         QCOMPARE(confirm.AskConfirm(QStringLiteral("Are you sure to logout ?")), answer);
         QVERIFY(!stuck);
         QVERIFY(!confirm.isVisible());
+    }
+
+    void passwordsShowAsStars()
+    {
+        TouchStyle::apply(*qApp);
+        QLineEdit password;
+        password.setEchoMode(QLineEdit::Password);
+        const int shown = password.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &password);
+        qApp->setStyleSheet(QString());
+        QCOMPARE(QChar(shown), QLatin1Char('*'));
     }
 
     void clockText_data()

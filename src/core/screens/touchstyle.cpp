@@ -29,6 +29,7 @@ QLineEdit, QPlainTextEdit, QTextEdit, QComboBox {
   min-height: 48px; font-size: 22px; color: #000000; background-color: #ffffff;
   border: 2px solid #3a5a99; border-radius: 6px; padding: 2px 8px;
 }
+QLineEdit { lineedit-password-character: 42; }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { border-color: #fca311; }
 QLineEdit[role="display"] { font-size: 34px; color: #ffffff; background-color: #000000; }
 QTableView, QTableWidget { color: #000000; background-color: #ffffff; gridline-color: #9aa5b1; }
