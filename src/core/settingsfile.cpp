@@ -140,14 +140,18 @@ bool SettingsFile::ReadAdminPassword(QString* out, bool* stored, QString* error)
     const QByteArray lenText = f.read(2);
     f.seek(AdminPasswordOffset);
     const QByteArray plain = ScrambleText(f.read(FieldWritten), m_key);
-    if (plain == QByteArray(FieldWritten, '0')) {
+    bool ok = false;
+    const int len = lenText.toInt(&ok);
+    const bool lengthSet = ok && len >= 1 && len <= FieldWritten;
+    // The padding is "0" as well, so a field of zeros is only "no password"
+    // when no length was saved with it; otherwise "000000" would let anyone
+    // set a new administrator password.
+    if (plain == QByteArray(FieldWritten, '0') && !lengthSet) {
         *stored = false;
         out->clear();
         return true;
     }
-    bool ok = false;
-    const int len = lenText.toInt(&ok);
-    if (!ok || len < 1 || len > FieldWritten) {
+    if (!lengthSet) {
         *error = QStringLiteral("The settings file %1 is damaged (administrator password)").arg(m_path);
         return false;
     }

@@ -122,6 +122,27 @@ private slots:
         QVERIFY(!raw.readAll().contains("manager1"));
     }
 
+    void storedAdminPasswordReadsBack_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("letters") << "manager1";
+        // Padding is "0" too: a password of zeros is still a password.
+        QTest::newRow("six zeros") << "000000";
+        QTest::newRow("35 zeros") << QString(35, QLatin1Char('0'));
+    }
+    void storedAdminPasswordReadsBack()
+    {
+        QFETCH(QString, password);
+        SettingsFile f(path(), key);
+        QString error, pw;
+        bool stored = false;
+        QVERIFY(f.Create({QStringLiteral("h"), QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("5.1")}, &error));
+        QVERIFY(f.SaveAdminPassword(password, &error));
+        QVERIFY(f.ReadAdminPassword(&pw, &stored, &error));
+        QVERIFY(stored);
+        QCOMPARE(pw, password);
+    }
+
     void scriptSplitting()
     {
         bool sawEnd = false;
