@@ -1,4 +1,5 @@
 #include "app/tillapp.h"
+#include "core/analysislink.h"
 #include "core/appfolder.h"
 #include "core/permissions.h"
 #include "core/processlauncher.h"
@@ -60,6 +61,21 @@ class TestStartup : public QObject {
         return out;
     }
 
+    void makeApp(quint16 analysisPort)
+    {
+        app.reset();
+        TillApp::Options options;
+        options.databaseName = t.databaseName();
+        options.launcher = &launcher;
+        options.analysisPort = analysisPort;
+        options.messages = &t.messages();
+        options.clock = &t.clock();
+        options.poleDisplay = &pole;
+        app = std::make_unique<TillApp>(options);
+        app->mainMenu().setPoleDisplay(&pole);
+        pole.calls.clear();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -73,21 +89,14 @@ private slots:
     void init()
     {
         t.reset();
-        TillApp::Options options;
-        options.databaseName = t.databaseName();
-        options.launcher = &launcher;
         QTcpServer probe; // a port nobody listens on
         probe.listen(QHostAddress::LocalHost, 0);
-        options.analysisPort = probe.serverPort();
+        const quint16 port = probe.serverPort();
         probe.close();
-        options.messages = &t.messages();
-        options.clock = &t.clock();
-        options.poleDisplay = &pole;
-        app = std::make_unique<TillApp>(options);
-        app->mainMenu().setPoleDisplay(&pole);
-        pole.calls.clear();
+        makeApp(port);
     }
     void cleanup() { app.reset(); }
+
 
     void splashThenLogin()
     {
@@ -193,6 +202,36 @@ private slots:
         QCOMPARE(static_cast<QPushButton*>(child(&app->sales(), QStringLiteral("cmdmnu(0)")))->text(),
                  QStringLiteral("Bread"));
         QVERIFY(t.messages().errors().isEmpty());
+    }
+
+    void analysisRequestKeepsTheGating_data()
+    {
+        QTest::addColumn<QString>("denied");
+        QTest::addColumn<bool>("enabledAfter");
+        QTest::newRow("allowed") << "Reports" << true;
+        QTest::newRow("denied") << "Business Analysis" << false;
+    }
+    void analysisRequestKeepsTheGating()
+    {
+        QFETCH(QString, denied);
+        QFETCH(bool, enabledAfter);
+        QTcpServer tool; // the analysis tool, listening
+        QVERIFY(tool.listen(QHostAddress::LocalHost, 0));
+        makeApp(tool.serverPort());
+        QVERIFY(app->LoginLoad());
+        t.exec(QStringLiteral("insert into staff(username,displayname,password) values('ann','Ann Smith',?)"),
+               {StaffPassword::Hash(QStringLiteral("Secret1"), StaffPassword::Strength::Minimum)});
+        t.exec(QStringLiteral("insert into staffpermission values('Ann Smith',?)"), {denied});
+        login(QStringLiteral("ann"), QStringLiteral("Secret1"));
+        QWidget* button = child(&app->mainMenu(), QStringLiteral("cmdBusinessAnalysis"));
+        QCOMPARE(button->isEnabled(), enabledAfter);
+
+        // The orders screen hands a product over through the same link.
+        QSignalSpy busy(&app->analysis(), &AnalysisLink::busyChanged);
+        app->analysis().AnalyseProduct(QStringLiteral("5000112"), QStringLiteral("Cola"));
+        QVERIFY(!button->isEnabled());
+        QTRY_COMPARE(busy.size(), 2);
+        QCOMPARE(button->isEnabled(), enabledAfter);
     }
 
     void shutDownEndsTheRun()

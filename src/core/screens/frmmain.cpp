@@ -98,7 +98,10 @@ frmMain::frmMain(TillContext& till, ScreenRegistry& screens, LoginService& login
         MenuNavigation::openAlone(m_screens, QStringLiteral("frmManagerFunction"), MainName, m_till.messages);
     });
     connect(cmdBusinessAnalysis, &QPushButton::clicked, this, [this] { m_analysis.StartApp(); });
-    connect(&m_analysis, &AnalysisLink::busyChanged, this, [this](bool busy) { cmdBusinessAnalysis->setEnabled(!busy); });
+    // The end of a request (also one from the orders screen) must not undo
+    // the permission gating.
+    connect(&m_analysis, &AnalysisLink::busyChanged, this,
+            [this](bool busy) { cmdBusinessAnalysis->setEnabled(!busy && !m_analysisDenied); });
     connect(cmdStock, &QPushButton::clicked, this, [this] {
         MenuNavigation::openAlone(m_screens, QStringLiteral("frmStockControl"), MainName, m_till.messages);
     });
@@ -168,7 +171,11 @@ void frmMain::resizeEvent(QResizeEvent* event)
 void frmMain::ApplyPermissionGating()
 {
     try {
-        PermissionGate::Apply(m_screens, Permissions::DeniedButtons(m_till.db, m_till.session.CurrentStaff));
+        const QList<Permissions::Button> denied = Permissions::DeniedButtons(m_till.db, m_till.session.CurrentStaff);
+        PermissionGate::Apply(m_screens, denied);
+        m_analysisDenied = denied.contains(Permissions::Button{MainName, cmdBusinessAnalysis->objectName()});
+        if (m_analysis.busy())
+            cmdBusinessAnalysis->setEnabled(false);
     } catch (const DbError& e) {
         m_till.messages.ShowError(e.text());
     }

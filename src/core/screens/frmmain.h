@@ -71,5 +71,6 @@ private:
     QLabel* lblStaff;
     QLabel* lblTime;
     QPushButton* cmdBusinessAnalysis = nullptr;
+    bool m_analysisDenied = false;
     QTimer Timer4;
 };
