@@ -434,6 +434,71 @@ private slots:
         QCOMPARE(t.value(QStringLiteral("select count(*) from tempitems")).toInt(), 0);
     }
 
+    // One sale from first scan to payment: offers and taxes follow every
+    // void, through a suspend and resume, and the invoice gets what was due.
+    void wholeSaleWithVoidsAndASuspend()
+    {
+        const QString crisps = QStringLiteral("5000001");
+        SaleFixture::addItem(t, crisps, QStringLiteral("Crisps"), 0.80);
+        t.exec(QStringLiteral("insert into offer(offerid,name,activate) values(1,'2 for 1.20','Yes')"));
+        t.exec(QStringLiteral("insert into offergroup values(1,1,2,1.20,0)"));
+        t.exec(QStringLiteral("insert into offeritem values(1,?,'Yes',1)"), {crisps});
+        t.exec(QStringLiteral("insert into tax(taxid,description,value) values(1,'VAT',0.2)"));
+        t.exec(QStringLiteral("insert into itemtax values(1,1,?,'VAT',0.2)"), {crisps});
+        const QString scanCrisps = QStringLiteral("scan ") + crisps;
+        for (const QString& step : {scanCrisps, scanCrisps, scanCrisps, QStringLiteral("scan milk")})
+            run(step);
+        const qint64 invoiceId = t.session().CurrentInvoiceId;
+
+        // Two crisps go at 1.20 (0.40 off); VAT 0.16 on the third, 0.24 on the offer.
+        run(QStringLiteral("NetTotal"));
+        QCOMPARE(gridCodes(), (QStringList{"1", "2", "3", "4", "-D1", "-T1"}));
+        QCOMPARE(sale->display2(), QStringLiteral("3.65"));
+        run(QStringLiteral("type 0.65"));
+        run(QStringLiteral("Discount"));
+        QCOMPARE(sale->NetTotal, 3.0);
+
+        // The free crisp goes: the offer stands, the discount and the third crisp's tax go.
+        run(QStringLiteral("void 0"));
+        QCOMPARE(gridCodes(), (QStringList{"2", "3", "4", "-D1", "-T1"}));
+        QCOMPARE(sale->DiscountAmount, 0.0);
+        run(QStringLiteral("NetTotal"));
+        QCOMPARE(sale->display2(), QStringLiteral("2.69"));
+
+        // A crisp of the offer goes: the offer is spoiled, and stays so through a suspend.
+        run(QStringLiteral("void 0"));
+        run(QStringLiteral("suspend"));
+        QVERIFY(sale->grid().isEmpty());
+        run(QStringLiteral("resume"));
+        QCOMPARE(gridCodes(), (QStringList{"3", "4", "-D1", "-T1"}));
+        QVERIFY(!sale->tenderButtonsEnabled());
+        run(QStringLiteral("NetTotal"));
+        QCOMPARE(gridCodes(), (QStringList{"3", "4", "-T1"}));
+        QCOMPARE(sale->OfferTotal, 0.0);
+        QCOMPARE(sale->display2(), QStringLiteral("2.21"));
+
+        run(QStringLiteral("type 5"));
+        run(QStringLiteral("Cash"));
+        QCOMPARE(sale->display1(), QStringLiteral("CHANGE DUE"));
+        QCOMPARE(sale->display2(), QStringLiteral("2.79"));
+        QVERIFY(!t.session().InvoiceOpen);
+        QCOMPARE(t.session().CurrentInvoiceId, 0);
+        const Row inv = t.db().query(QStringLiteral("select * from invoice where invoiceid=?"), {invoiceId}).first();
+        QCOMPARE(inv.number(QStringLiteral("total")), 2.05);
+        QCOMPARE(inv.number(QStringLiteral("discount")), 0.0);
+        QCOMPARE(inv.number(QStringLiteral("nettotal")), 2.21);
+        QCOMPARE(inv.number(QStringLiteral("cash")), 5.0);
+        QCOMPARE(inv.number(QStringLiteral("changedue")), 2.79);
+        QCOMPARE(t.value(QStringLiteral("select count(*) from invoiceoffer where invoiceid=?"), {invoiceId}).toInt(), 0);
+        QCOMPARE(t.value(QStringLiteral("select sum(total) from invoicetaxes where invoiceid=?"), {invoiceId}).toDouble(),
+                 0.16);
+        QCOMPARE(t.value(QStringLiteral("select count(*) from sale where invoiceid=? and voidcancel=0"), {invoiceId}).toInt(),
+                 2);
+        QCOMPARE(t.value(QStringLiteral("select stock from item where barcode=?"), {crisps}).toInt(), 9);
+        QCOMPARE(t.value(QStringLiteral("select count(*) from tempitems")).toInt(), 0);
+        QVERIFY(t.messages().all().isEmpty());
+    }
+
     // No money is taken on totals the engines could not work out.
     void netTotalNeedsTheEngines()
     {
