@@ -199,6 +199,9 @@ void Sale::NoteKey(int index)
     if (!m_till.session.InvoiceOpen || index < 0 || index >= NoteCount)
         return;
     const double value = NoteValues[size_t(index)];
+    // The note is the cash handed over; a typed amount it replaces must not
+    // be added again by a later CASH.
+    ClearSaleKeypad();
     CashPaid += value;
     m_grid.append({QStringLiteral("-C"), QStringLiteral("Cash Payment"), Fmt::Money(value)});
     FinalizePayment();

@@ -256,6 +256,10 @@ private slots:
         row("suspended part payment is still owed", {"dept 1 20", "NetTotal", "type 5", "Cash", "suspend", "resume",
                                                      "NetTotal", "Note2"},
             "CASH", "15.00", {"1", "-C", "-C"}, "CashPaid=15 PaymentDue=5");
+        // The note is what was handed over: an amount typed before it is not
+        // kept to be added by the next CASH.
+        row("note key takes the place of a typed amount", {"dept 1 30", "NetTotal", "type 5", "Note1", "Cash"}, "CASH",
+            "20.00", {"1", "-C"}, "CashPaid=20 PaymentDue=10 SaleKeypadAmount=0");
         row("card is refused without a sale", {"Card"}, "SUB TOTAL", "0.00", {}, "Card=0",
             {"Please scan or add items to invoice"});
     }
