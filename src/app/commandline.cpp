@@ -108,7 +108,20 @@ std::optional<int> RunCommandLine(const QStringList& args)
                                     QStringLiteral("N"));
     QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("PDF file for --print-invoice."), QStringLiteral("file"));
     p.addOptions({initSettings, setupDb, server, user, passwordFile, script, printInvoice, pdf});
-    p.process(args);
+    // Qt's own single-dash arguments (-platform, -style, ...) belong to the
+    // till's QApplication; only a mistyped "--" option of ours is an error.
+    if (!p.parse(args)) {
+        for (const QString& arg : args.mid(1)) {
+            if (arg == QLatin1String("--"))
+                break;
+            if (arg.startsWith(QLatin1String("--"))) {
+                QTextStream(stderr) << "error: " << p.errorText() << Qt::endl;
+                return 2;
+            }
+        }
+    }
+    if (p.isSet(QStringLiteral("help")))
+        p.showHelp();
 
     if (!p.isSet(initSettings) && !p.isSet(setupDb) && !p.isSet(printInvoice))
         return std::nullopt;
