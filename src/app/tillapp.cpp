@@ -123,6 +123,7 @@ void TillApp::wire()
         m_login->hide();
     });
     QObject::connect(m_login, &frmLogin::exitRequested, m_main, [this] {
+        m_screens.disableAll();
         m_analysis->CloseTallyscope();
         exitProgram(0);
     });

@@ -21,6 +21,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 class NoLauncher : public ProcessLauncher {
@@ -241,8 +242,12 @@ private slots:
                {StaffPassword::Hash(QStringLiteral("Secret1"), StaffPassword::Strength::Minimum)});
         login(QStringLiteral("ann"), QStringLiteral("Secret1"));
         QSignalSpy ended(&app->mainMenu(), &frmMain::shutDownRequested);
+        // The login screen is back while the analysis tool is told to close;
+        // a login then would leave a row open that nothing ever closes.
+        QTimer::singleShot(500, &app->login(), [this] { login(QStringLiteral("ann"), QStringLiteral("Secret1")); });
         static_cast<QPushButton*>(child(&app->mainMenu(), QStringLiteral("cmdShutdown")))->click();
         QCOMPARE(ended.size(), 1);
+        QCOMPARE(t.value(QStringLiteral("select count(*) from loginhistory")).toInt(), 1);
         QCOMPARE(t.value(QStringLiteral("select loginstatus from loginhistory")).toInt(), 2);
         QCOMPARE(pole.calls.last(), QStringLiteral("title|TERMINAL CLOSED"));
         QVERIFY(!app->mainMenu().isVisible());

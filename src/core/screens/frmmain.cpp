@@ -207,6 +207,9 @@ void frmMain::cmdShutdown_Click()
         hide();
         showTerminalClosed();
     }
+    // The close wait keeps the screens running; nothing may start now that
+    // the program ends with it (a login, a sale).
+    m_screens.disableAll();
     m_analysis.CloseTallyscope();
     emit shutDownRequested();
 }

@@ -52,6 +52,14 @@ public:
         }
     }
 
+    /// The program is ending: no screen takes input any more.
+    void disableAll()
+    {
+        for (QWidget* w : std::as_const(m_screens))
+            if (w)
+                w->setEnabled(false);
+    }
+
 private:
     QHash<QString, QWidget*> m_screens;
     QStringList m_order;
