@@ -570,6 +570,10 @@ void Sale::ClearAll()
     PriceInquiryMode = false;
     PriceReductionMode = false;
     CurrentItem.barcode.clear();
+    // A tender still waiting on the keypad belonged to the sale that ended;
+    // its Enter must not land on the next one.
+    if (isTenderAction(PendingKeypadAction))
+        PendingKeypadAction = 0;
     emit changed();
 }
 

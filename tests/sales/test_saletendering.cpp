@@ -503,6 +503,17 @@ private slots:
         QVERIFY(t.messages().all().isEmpty());
     }
 
+    // A tender still waiting on the keypad when its sale ended (here paid by
+    // a note) is not taken on the next sale.
+    void keypadTenderOfAFinishedSale()
+    {
+        for (const char* step : {"dept 1 10", "NetTotal", "Card", "Note1", "scan milk", "keypad 5", "Due"})
+            run(QString::fromLatin1(step));
+        QCOMPARE(gridCodes(), QStringList{"1"});
+        QCOMPARE(sale->Card, 0.0);
+        QCOMPARE(sale->display2(), QStringLiteral("1.25"));
+    }
+
     // No money is taken on totals the engines could not work out.
     void netTotalNeedsTheEngines()
     {
