@@ -123,6 +123,19 @@ class TestSaleTendering : public QObject {
         }
     }
 
+    // Crisps at 0.80, two for 1.20 (offer 1), with 20 % VAT (tax 1).
+    QString addCrispsOnOfferWithVat()
+    {
+        const QString crisps = QStringLiteral("5000001");
+        SaleFixture::addItem(t, crisps, QStringLiteral("Crisps"), 0.80);
+        t.exec(QStringLiteral("insert into offer(offerid,name,activate) values(1,'2 for 1.20','Yes')"));
+        t.exec(QStringLiteral("insert into offergroup values(1,1,2,1.20,0)"));
+        t.exec(QStringLiteral("insert into offeritem values(1,?,'Yes',1)"), {crisps});
+        t.exec(QStringLiteral("insert into tax(taxid,description,value) values(1,'VAT',0.2)"));
+        t.exec(QStringLiteral("insert into itemtax values(1,1,?,'VAT',0.2)"), {crisps});
+        return crisps;
+    }
+
     QStringList gridCodes() const
     {
         QStringList codes;
@@ -407,13 +420,7 @@ private slots:
     // offer off and the tax on, and completion keeps both with the invoice.
     void offersAndTaxesReachTheInvoice()
     {
-        const QString crisps = QStringLiteral("5000001");
-        SaleFixture::addItem(t, crisps, QStringLiteral("Crisps"), 0.80);
-        t.exec(QStringLiteral("insert into offer(offerid,name,activate) values(1,'2 for 1.20','Yes')"));
-        t.exec(QStringLiteral("insert into offergroup values(1,1,2,1.20,0)"));
-        t.exec(QStringLiteral("insert into offeritem values(1,?,'Yes',1)"), {crisps});
-        t.exec(QStringLiteral("insert into tax(taxid,description,value) values(1,'VAT',0.2)"));
-        t.exec(QStringLiteral("insert into itemtax values(1,1,?,'VAT',0.2)"), {crisps});
+        const QString crisps = addCrispsOnOfferWithVat();
         for (int i = 0; i < 2; ++i) {
             sale->barcode = crisps;
             sale->ProcessBarcode(Sale::LineFeed);
@@ -442,13 +449,7 @@ private slots:
     // void, through a suspend and resume, and the invoice gets what was due.
     void wholeSaleWithVoidsAndASuspend()
     {
-        const QString crisps = QStringLiteral("5000001");
-        SaleFixture::addItem(t, crisps, QStringLiteral("Crisps"), 0.80);
-        t.exec(QStringLiteral("insert into offer(offerid,name,activate) values(1,'2 for 1.20','Yes')"));
-        t.exec(QStringLiteral("insert into offergroup values(1,1,2,1.20,0)"));
-        t.exec(QStringLiteral("insert into offeritem values(1,?,'Yes',1)"), {crisps});
-        t.exec(QStringLiteral("insert into tax(taxid,description,value) values(1,'VAT',0.2)"));
-        t.exec(QStringLiteral("insert into itemtax values(1,1,?,'VAT',0.2)"), {crisps});
+        const QString crisps = addCrispsOnOfferWithVat();
         const QString scanCrisps = QStringLiteral("scan ") + crisps;
         for (const QString& step : {scanCrisps, scanCrisps, scanCrisps, QStringLiteral("scan milk")})
             run(step);
