@@ -67,13 +67,24 @@ QString SerialPoleDisplay::devicePath() const
     return m_pattern.contains(QLatin1String("%1")) ? m_pattern.arg(m_session.PolePortNo - 1) : m_pattern;
 }
 
+namespace {
+/// Upper case letter by letter: QString::toUpper turns "\u00DF" into "SS",
+/// which would push the amount off the 20-character line.
+QString upperInPlace(QString text)
+{
+    for (QChar& c : text)
+        c = c.toUpper();
+    return text;
+}
+} // namespace
+
 QByteArray SerialPoleDisplay::displayitem(const QString& line1item, const QString& amount1)
 {
     QString line;
     if (line1item.size() + amount1.size() > 18)
-        line = line1item.left(19 - amount1.size()).toUpper() + QLatin1Char(' ') + amount1;
+        line = upperInPlace(line1item.left(19 - amount1.size())) + QLatin1Char(' ') + amount1;
     else
-        line = line1item.toUpper() + QString(20 - line1item.size() - amount1.size(), QLatin1Char(' ')) + amount1;
+        line = upperInPlace(line1item) + QString(20 - line1item.size() - amount1.size(), QLatin1Char(' ')) + amount1;
     // The display takes single-byte characters.
     return line.toLatin1();
 }

@@ -136,6 +136,9 @@ private slots:
         QTest::newRow("19 together: one blank, uncut") << QStringLiteral("Cheddar Cheese X") << QStringLiteral("450")
                                                        << QByteArray("CHEDDAR CHEESE X 450");
         QTest::newRow("empty caption") << QString() << QStringLiteral("0.00") << QByteArray("                0.00");
+        // Upper case must not lengthen the line ("\u00DF" would become "SS").
+        QTest::newRow("sharp s keeps its place") << QStringLiteral("Wei\u00DFbier") << QStringLiteral("2.50")
+                                                 << QByteArray("WEI\xDF" "BIER        2.50");
     }
     void poleLine()
     {
