@@ -16,6 +16,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -93,7 +94,7 @@ std::optional<int> RunCommandLine(const QStringList& args)
     p.setApplicationDescription(QStringLiteral("Tillora point of sale"));
     p.addHelpOption();
     QCommandLineOption initSettings(QStringLiteral("init-settings"),
-                                    QStringLiteral("Create the settings file quendal.dll in the application folder."));
+                                    QStringLiteral("Write the connection settings into quendal.dll in the application folder (created when missing; an administrator password is kept)."));
     QCommandLineOption setupDb(QStringLiteral("setup-database"),
                                QStringLiteral("Create database retaildb from retaildbstructure.sql (all data is lost)."));
     QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Database server (host or host:port)."),
@@ -142,7 +143,11 @@ std::optional<int> RunCommandLine(const QStringList& args)
             messages.ShowError(QStringLiteral("--init-settings needs --server, --user and --password-file"));
             return 2;
         }
-        if (!settings.Create(cs, &error)) {
+        // An existing file keeps its administrator password; only the
+        // connection fields are written again.
+        const bool ok = QFileInfo::exists(settings.path()) ? settings.SaveConnectionSettings(cs, &error)
+                                                          : settings.Create(cs, &error);
+        if (!ok) {
             messages.ShowError(error);
             return 1;
         }

@@ -1,4 +1,8 @@
 #include "app/commandline.h"
+#include "core/appfolder.h"
+#include "core/settingsfile.h"
+
+#include <QFile>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +33,37 @@ private slots:
         QFETCH(int, code);
         const std::optional<int> result = RunCommandLine(QStringList{QStringLiteral("tillora")} + args);
         QCOMPARE(result.value_or(-1), code);
+    }
+
+    void initSettingsKeepsTheAdministratorPassword()
+    {
+        const QString pwFile = home.filePath(QStringLiteral("pw"));
+        auto writePassword = [&](const QByteArray& pw) {
+            QFile f(pwFile);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(pw);
+        };
+        const QStringList init{QStringLiteral("tillora"), QStringLiteral("--init-settings"), QStringLiteral("--server"),
+                               QStringLiteral("127.0.0.1:3307"), QStringLiteral("--user"), QStringLiteral("tillora"),
+                               QStringLiteral("--password-file"), pwFile};
+        writePassword("first");
+        QCOMPARE(RunCommandLine(init).value_or(-1), 0);
+        SettingsFile settings(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey());
+        QString error, admin;
+        bool stored = true;
+        QVERIFY(settings.ReadAdminPassword(&admin, &stored, &error));
+        QVERIFY(!stored);
+        QVERIFY(settings.SaveAdminPassword(QStringLiteral("manager1"), &error));
+
+        // The server's password changed: the connection follows, the administrator stays.
+        writePassword("second");
+        QCOMPARE(RunCommandLine(init).value_or(-1), 0);
+        ConnectionSettings cs;
+        QVERIFY(settings.ReadConnectionSettings(&cs, &error));
+        QCOMPARE(cs.password, QStringLiteral("second"));
+        QVERIFY(settings.ReadAdminPassword(&admin, &stored, &error));
+        QVERIFY(stored);
+        QCOMPARE(admin, QStringLiteral("manager1"));
     }
 };
 
