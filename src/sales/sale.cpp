@@ -558,9 +558,8 @@ void Sale::SetCustomer(qint64 customerid)
 void Sale::ClearAll()
 {
     m_grid.clear();
-    SubTotal = NetTotal = PaymentDue = DiscountAmount = 0;
-    CashPaid = CouponPaid = Card = LayawayAmount = CardCharge = 0;
-    OfferTotal = TotalTax = Cashback = TempCard = TempCashback = 0;
+    static_cast<InvoiceTotals&>(*this) = InvoiceTotals();
+    TempCard = TempCashback = 0;
     LineCount = 0;
     SaleCustomerId = 0;
     LastDepartment = 0;

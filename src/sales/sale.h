@@ -41,7 +41,7 @@ struct SaleItemButton {
 /// Item entry lives in sale.cpp; tendering and the line operations add their
 /// methods in the marked sections below, with their code in
 /// saletendering.cpp and salelineops.cpp.
-class Sale : public QObject {
+class Sale : public QObject, public InvoiceTotals {
     Q_OBJECT
 
 public:
@@ -245,20 +245,11 @@ public:
     qint64 SuspendedInvoiceId = 0;
 
     // ---- Money (pounds) ------------------------------------------------
-    double SubTotal = 0;
-    double NetTotal = 0;
-    double DiscountAmount = 0;
-    double CardCharge = 0;
-    double OfferTotal = 0;
-    double TotalTax = 0;
-    double CashPaid = 0;
-    double Card = 0;
-    double CouponPaid = 0;
-    double LayawayAmount = 0;
-    double Cashback = 0;
+    // SubTotal, NetTotal, DiscountAmount, CardCharge, OfferTotal, TotalTax,
+    // CashPaid, Card, CouponPaid, LayawayAmount, Cashback and PaymentDue are
+    // the InvoiceTotals this sale carries; the card terminal's pending values:
     double TempCard = 0;
     double TempCashback = 0;
-    double PaymentDue = 0;
 
     static QStringList defaultDepartmentNames();
 

@@ -53,35 +53,14 @@ QString Sale::cardUnavailableMessage()
 
 InvoiceTotals Sale::invoiceTotals() const
 {
-    InvoiceTotals t;
-    t.SubTotal = SubTotal;
-    t.DiscountAmount = DiscountAmount;
-    t.CardCharge = CardCharge;
-    t.NetTotal = NetTotal;
-    t.OfferTotal = OfferTotal;
-    t.TotalTax = TotalTax;
-    t.CashPaid = CashPaid;
-    t.Card = Card;
-    t.CouponPaid = CouponPaid;
-    t.LayawayAmount = LayawayAmount;
-    t.Cashback = Cashback;
-    t.PaymentDue = PaymentDue;
-    return t;
+    return *this;
 }
 
 void Sale::restoreTotals(const InvoiceTotals& t)
 {
-    SubTotal = t.SubTotal;
-    DiscountAmount = t.DiscountAmount;
-    CardCharge = t.CardCharge;
-    NetTotal = t.NetTotal;
-    OfferTotal = t.OfferTotal;
-    TotalTax = t.TotalTax;
-    CashPaid = t.CashPaid;
-    Card = t.Card;
-    CouponPaid = t.CouponPaid;
-    LayawayAmount = t.LayawayAmount;
-    Cashback = t.Cashback;
+    const double due = PaymentDue;
+    static_cast<InvoiceTotals&>(*this) = t;
+    PaymentDue = due;
 }
 
 bool Sale::requireOpenInvoice()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sales/sale.h"
 #include "testdatabase.h"
 
 #include <QString>
@@ -29,6 +30,14 @@ inline void addCustomer(TestDatabase& t, int customerid, const QString& card, do
     t.exec(QStringLiteral("insert into customer(customerid,firstname,surname,barcode,credit,creditlimit) "
                           "values(?,'Ann','Lee',?,?,?)"),
            {customerid, card, credit, creditlimit});
+}
+
+/// A scan as the scanner types it: the code's keys, then a line feed.
+inline void scan(Sale& sale, const QString& code)
+{
+    for (QChar c : code)
+        sale.ProcessBarcode(c.unicode());
+    sale.ProcessBarcode(Sale::LineFeed);
 }
 
 inline int count(TestDatabase& t, const QString& table)

@@ -5,6 +5,7 @@
 #include "devices/recordingprinter.h"
 #include "recordingdevices.h"
 #include "sales/sale.h"
+#include "salefixture.h"
 #include "testdatabase.h"
 
 #include <QSignalSpy>
@@ -34,12 +35,7 @@ class TestLineOps : public QObject
         t.exec(item, {"5000003", "Cheese", "Grocery", 4.0});
     }
 
-    void scan(const QString& code)
-    {
-        for (QChar c : code)
-            sale->ProcessBarcode(c.unicode());
-        sale->ProcessBarcode(Sale::LineFeed);
-    }
+    void scan(const QString& code) { SaleFixture::scan(*sale, code); }
     void department(int number, double amount)
     {
         sale->SaleKeypadAmount = amount;

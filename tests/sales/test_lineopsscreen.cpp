@@ -43,12 +43,7 @@ class TestLineOpsScreen : public QObject
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                           g->visualRect(g->model()->index(row, 1)).center());
     }
-    void scan(const QString& code)
-    {
-        for (QChar c : code)
-            sale->ProcessBarcode(c.unicode());
-        sale->ProcessBarcode(Sale::LineFeed);
-    }
+    void scan(const QString& code) { SaleFixture::scan(*sale, code); }
     QStringList codes()
     {
         QStringList out;

@@ -21,12 +21,7 @@ class TestSale : public QObject {
     RecordingPoleDisplay pole;
     std::unique_ptr<Sale> sale;
 
-    void scan(const QString& code)
-    {
-        for (QChar c : code)
-            sale->ProcessBarcode(c.unicode());
-        sale->ProcessBarcode(Sale::LineFeed);
-    }
+    void scan(const QString& code) { SaleFixture::scan(*sale, code); }
     void type(const QString& keys)
     {
         for (QChar c : keys) {

@@ -85,8 +85,7 @@ class TestSaleTendering : public QObject {
         } else if (k == QLatin1String("customer")) {
             sale->SetCustomer(w.at(1).toInt());
         } else if (k == QLatin1String("scan")) {
-            sale->barcode = w.at(1) == QLatin1String("milk") ? SaleFixture::Milk : w.at(1);
-            sale->ProcessBarcode(Sale::LineFeed);
+            SaleFixture::scan(*sale, w.at(1) == QLatin1String("milk") ? SaleFixture::Milk : w.at(1));
         } else if (k == QLatin1String("price")) {
             sale->PriceInquiry();
         } else if (k == QLatin1String("void")) {
@@ -422,8 +421,7 @@ private slots:
     {
         const QString crisps = addCrispsOnOfferWithVat();
         for (int i = 0; i < 2; ++i) {
-            sale->barcode = crisps;
-            sale->ProcessBarcode(Sale::LineFeed);
+            SaleFixture::scan(*sale, crisps);
         }
         const qint64 invoiceId = t.session().CurrentInvoiceId;
         run(QStringLiteral("NetTotal"));
@@ -522,8 +520,7 @@ private slots:
         SaleFixture::addItem(t, crisps, QStringLiteral("Crisps"), 0.80);
         t.exec(QStringLiteral("insert into tax(taxid,description,value) values(1,'VAT',0.2)"));
         t.exec(QStringLiteral("insert into itemtax values(1,1,?,'VAT',0.2)"), {crisps});
-        sale->barcode = crisps;
-        sale->ProcessBarcode(Sale::LineFeed);
+        SaleFixture::scan(*sale, crisps);
         t.exec(QStringLiteral("create trigger taxes_locked before insert on invoicetaxes for each row "
                               "signal sqlstate '45000' set message_text = 'taxes locked'"));
         run(QStringLiteral("NetTotal"));
@@ -631,8 +628,7 @@ private slots:
     void failedCompletionKeepsTheSale()
     {
         run(QStringLiteral("dept 1 20"));
-        sale->barcode = SaleFixture::Milk;
-        sale->ProcessBarcode(Sale::LineFeed);
+        SaleFixture::scan(*sale, SaleFixture::Milk);
         for (const char* step : {"customer 7", "NetTotal", "type 15", "Layaway", "type 6.25"})
             run(QString::fromLatin1(step));
         const QList<GridRow> rowsBefore = sale->grid().rows();
