@@ -1,5 +1,7 @@
 #include "sales/sale.h"
 
+#include "sales/enginefailure.h"
+
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/errorlog.h"
@@ -55,8 +57,7 @@ QStringList Sale::defaultDepartmentNames()
 
 QString Sale::unexpectedError(int code)
 {
-    return QStringLiteral("Unexpected error occured while manipulate database. It may cause serious errors. Code %1")
-        .arg(code);
+    return EngineFailure::codeText(code);
 }
 
 void Sale::reportFailure(const DbError& e, const QString& shown)

@@ -126,7 +126,7 @@ bool Sale::CalculateOfferAndTaxes()
 
 void Sale::UpdatePaymentDue()
 {
-    PaymentDue = TenderRules::PaymentDue(invoiceTotals());
+    PaymentDue = TenderRules::PaymentDue(*this);
 }
 
 void Sale::NetTotalKey()
@@ -143,7 +143,7 @@ void Sale::NetTotalKey()
     DiscountAmount = 0;
     RemoveDiscountRows();
     EnableTenderButtons();
-    showTender(QStringLiteral("NET TOTAL"), QStringLiteral("Net Total"), invoiceTotals().amountToPay());
+    showTender(QStringLiteral("NET TOTAL"), QStringLiteral("Net Total"), amountToPay());
 }
 
 void Sale::PaymentDueKey()
