@@ -68,7 +68,7 @@ void TillApp::buildCoreScreens()
     m_login = addScreen<frmLogin>(QStringLiteral("frmLogin"), *m_loginService, m_session, *m_keyboard);
     m_main = addScreen<frmMain>(QStringLiteral("frmMain"), *m_context, m_screens, *m_loginService, *m_mainLogic,
                                 *m_analysis, *m_keyboard);
-    m_managerFunction = addScreen<frmManagerFunction>(QStringLiteral("frmManagerFunction"), m_screens);
+    m_managerFunction = addScreen<frmManagerFunction>(QStringLiteral("frmManagerFunction"), m_screens, *m_messages);
 }
 
 // ---------------------------------------------------------------------------

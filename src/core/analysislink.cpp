@@ -3,7 +3,9 @@
 #include "core/messages.h"
 #include "core/processlauncher.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QTcpSocket>
 
@@ -26,6 +28,11 @@ AnalysisLink::AnalysisLink(Messages& messages, ProcessLauncher& launcher, QStrin
 }
 
 AnalysisLink::~AnalysisLink() = default;
+
+bool AnalysisLink::toolInstalled() const
+{
+    return QFileInfo::exists(QDir(m_appFolder).filePath(toolFile()));
+}
 
 void AnalysisLink::StartApp()
 {
@@ -79,7 +86,7 @@ void AnalysisLink::startGuardElapsed()
             m_startSocket = nullptr;
         }
         QString error;
-        QStringList args{QStringLiteral("-jar"), QStringLiteral("tallyscope.jar")};
+        QStringList args{QStringLiteral("-jar"), toolFile()};
         args += m_launchArguments;
         if (!m_launcher.Launch(launcherProgram(), args, m_appFolder, &error))
             m_messages.ShowError(error);

@@ -35,6 +35,12 @@ public:
     void CloseTallyscope();
 
     bool busy() const { return m_startTimer.isActive(); }
+    /// Whether the tool's program is in the application folder, so that
+    /// starting it can work at all.
+    bool toolInstalled() const;
+    /// The program file of the tool.
+    static QString toolFile() { return QStringLiteral("tallyscope.jar"); }
+    const QString& appFolder() const { return m_appFolder; }
     /// The command line that starts the tool (java stands in for javaw).
     static QString launcherProgram() { return QStringLiteral("java"); }
 

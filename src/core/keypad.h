@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 
 /// The numeric keypad's result: Quantity (1 when none entered), Value (the
 /// typed number / 100), Percent (set only by the % key), Text (as typed).
@@ -10,6 +11,14 @@ struct KeypadResult {
     double Value = 0;
     double Percent = 0;
     QString Text;
+};
+
+/// What the keypad is asking for: its title ("Quantity", "Discount", a
+/// department's name) and whether the entry is an amount of money, shown as
+/// "1.45" while 1, 4, 5 are typed, or a whole number shown as typed.
+struct KeypadPrompt {
+    QString title;
+    bool money = true;
 };
 
 /// A screen that takes the keypad's Enter.
@@ -36,6 +45,17 @@ public:
 
     int KeypadTarget = -1;
     KeypadResult Result;
+    KeypadPrompt Prompt;
+
+    /// Sets what the keypad asks for; the keypad window follows at once.
+    void Ask(KeypadPrompt prompt)
+    {
+        Prompt = std::move(prompt);
+        if (m_promptChanged)
+            m_promptChanged();
+    }
+    /// The keypad window's way of following Ask.
+    void onPromptChanged(std::function<void()> listener) { m_promptChanged = std::move(listener); }
 
     void ResetKeypad() { Result = KeypadResult(); }
     void registerTarget(int target, KeypadReceiver* receiver)
@@ -63,4 +83,5 @@ public:
 
 private:
     std::array<KeypadReceiver*, TargetCount> m_receivers{};
+    std::function<void()> m_promptChanged;
 };

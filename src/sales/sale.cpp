@@ -435,11 +435,12 @@ QList<SaleItemButton> Sale::LoadItems(const QString& departmentName)
 {
     QList<SaleItemButton> buttons;
     try {
-        const Rows rows = m_till.db.query(QStringLiteral("select barcode,description from item where category=? and "
-                                                         "addtopos=1 order by itemcode limit 35"),
+        const Rows rows = m_till.db.query(QStringLiteral("select barcode,description,unitprice from item where category=? "
+                                                         "and addtopos=1 order by itemcode limit 35"),
                                           {departmentName});
         for (const Row& r : rows)
-            buttons.append({r.text(QStringLiteral("barcode")), r.text(QStringLiteral("description"))});
+            buttons.append({r.text(QStringLiteral("barcode")), r.text(QStringLiteral("description")),
+                            r.number(QStringLiteral("unitprice"))});
     } catch (const DbError& e) {
         reportFailure(e, e.text());
     }

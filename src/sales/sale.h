@@ -31,6 +31,7 @@ struct SaleItem {
 struct SaleItemButton {
     QString barcode;
     QString description;
+    double unitprice = 0; // shown on the button beside the description
 };
 
 /// The sale in progress at the till, without any widget: the entry state of

@@ -174,9 +174,23 @@ private slots:
         for (const char* name : {"cmdSale", "cmdReports", "cmdOrder", "cmdStock"})
             static_cast<QPushButton*>(child(&app->mainMenu(), QString::fromLatin1(name)))->click();
         QVERIFY(app->mainMenu().isVisible());
+        // The three whose screens are not built say so; Point of Sale opens.
+        QCOMPARE(t.messages().infos(), QStringList(3, QStringLiteral("This screen is not available yet")));
+        QVERIFY(app->sales().isVisible());
+        app->sales().hide();
+        t.messages().shown.clear();
+        // Business Analysis without the tool's program says so at once
+        // instead of waiting on the start guard.
+        static_cast<QPushButton*>(child(&app->mainMenu(), QStringLiteral("cmdBusinessAnalysis")))->click();
+        QVERIFY(!app->analysis().busy());
+        QCOMPARE(t.messages().infos().size(), 1);
+        QVERIFY(t.messages().infos().first().startsWith(QStringLiteral("The sales-analysis tool is not installed")));
+        t.messages().shown.clear();
         static_cast<QPushButton*>(child(&app->mainMenu(), QStringLiteral("cmdManagerFunctions")))->click();
         QVERIFY(manager->isVisible());
         QVERIFY(t.messages().errors().isEmpty());
+        static_cast<QPushButton*>(child(manager, QStringLiteral("cmdTaxes")))->click();
+        QCOMPARE(t.messages().infos(), QStringList{QStringLiteral("This screen is not available yet")});
         static_cast<QPushButton*>(child(manager, QStringLiteral("cmdBack")))->click();
         QVERIFY(!manager->isVisible());
         QVERIFY(app->mainMenu().isVisible());

@@ -6,11 +6,14 @@
 #include "core/screens/frmsmallkeypad.h"
 #include "core/screens/frmsplash.h"
 #include "core/screens/touchstyle.h"
+#include "core/screens/waitingdialog.h"
 #include "core/session.h"
 #include "recordingmessages.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,6 +30,16 @@ public:
     void SKeyPadReturn() override { values << keypad.Result.Value; }
     Keypad& keypad;
     QList<double> values;
+};
+
+/// A screen that records the text of the keys it receives.
+class KeyRecorder : public QWidget {
+public:
+    KeyRecorder() { setFocusPolicy(Qt::StrongFocus); }
+    QString typed;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { typed += event->text(); }
 };
 
 void click(QWidget* window, const QString& name)
@@ -124,22 +137,123 @@ private slots:
         QVERIFY(!keyboard.isVisible());
     }
 
+    void keypadWindow_data()
+    {
+        QTest::addColumn<bool>("money");
+        QTest::addColumn<QString>("shown");
+        // Entries are in hundredths: an amount reads as money while typed.
+        QTest::newRow("amount") << true << "12.00";
+        QTest::newRow("whole number") << false << "1200";
+    }
     void keypadWindow()
     {
+        QFETCH(bool, money);
+        QFETCH(QString, shown);
         Keypad keypad;
         RecordingMessages messages;
         Receiver stock(keypad);
         keypad.registerTarget(Keypad::Stock, &stock);
         keypad.KeypadTarget = Keypad::Stock;
         frmSmallKeypad pad(keypad, messages);
+        keypad.Ask({QStringLiteral("Quantity"), money});
         pad.show();
+        QCOMPARE(pad.title(), QStringLiteral("Quantity"));
         for (const char* k : {"cmd1", "cmd2", "cmd0", "cmdBackSlash", "cmd00"})
             click(&pad, QString::fromLatin1(k));
-        QCOMPARE(pad.findChild<QLineEdit*>(QStringLiteral("txtDisplay"))->text(), QStringLiteral("1200"));
+        QCOMPARE(pad.displayText(), QStringLiteral("1200"));
+        QCOMPARE(pad.findChild<QLineEdit*>(QStringLiteral("txtDisplay"))->text(), shown);
+        // Asked for something else while open, the title follows at once.
+        keypad.Ask({QStringLiteral("Cash Back"), money});
+        QCOMPARE(pad.title(), QStringLiteral("Cash Back"));
         click(&pad, QStringLiteral("cmdEnter"));
         QCOMPARE(stock.values, QList<double>{12.0});
         QVERIFY(!pad.isVisible());
         QVERIFY(pad.displayText().isEmpty());
+    }
+
+    void keypadShowsTheQuantity()
+    {
+        Keypad keypad;
+        RecordingMessages messages;
+        frmSmallKeypad pad(keypad, messages);
+        pad.show();
+        auto* quantity = pad.findChild<QLabel*>(QStringLiteral("lblQuantity"));
+        QVERIFY(quantity->text().isEmpty());
+        for (const char* k : {"cmd3", "cmdX", "cmd4", "cmd5"})
+            click(&pad, QString::fromLatin1(k));
+        QCOMPARE(quantity->text(), QStringLiteral("3 X"));
+        QCOMPARE(pad.shownText(), QStringLiteral("0.45"));
+    }
+
+    void dialogKeys_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("answer"); // 6 / 7 for a confirmation
+        QTest::newRow("message Return") << false << int(Qt::Key_Return) << 0;
+        QTest::newRow("message Enter") << false << int(Qt::Key_Enter) << 0;
+        QTest::newRow("message Escape") << false << int(Qt::Key_Escape) << 0;
+        QTest::newRow("confirm Return: YES") << true << int(Qt::Key_Return) << 6;
+        QTest::newRow("confirm Enter: YES") << true << int(Qt::Key_Enter) << 6;
+        QTest::newRow("confirm Escape: NO") << true << int(Qt::Key_Escape) << 7;
+    }
+    void dialogKeys()
+    {
+        QFETCH(bool, confirm);
+        QFETCH(int, key);
+        QFETCH(int, answer);
+        frmMessage message;
+        frmConfirm question;
+        WaitingDialog* dialog = confirm ? static_cast<WaitingDialog*>(&question) : &message;
+        bool stuck = false;
+        whileWaiting(
+            dialog,
+            [&] {
+                QVERIFY(dialog->isVisible());
+                QVERIFY(dialog->backdrop()->isVisible());
+                // A space (in a scanned code, say) answers nothing.
+                QTest::keyClick(dialog, Qt::Key_Space);
+                QVERIFY(!dialog->Ready);
+                QTest::keyClick(dialog, Qt::Key(key));
+            },
+            confirm ? QStringLiteral("cmdNo") : QStringLiteral("cmdClose"), &stuck);
+        if (confirm)
+            QCOMPARE(question.AskConfirm(QStringLiteral("Are you sure to logout ?")), answer);
+        else
+            message.ShowInfo(QStringLiteral("Database created sucessfully"));
+        QVERIFY(!stuck);
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(!dialog->backdrop()->isVisible());
+    }
+
+    void keysTypedDuringAMessageFollowIt()
+    {
+        // The window the cashier was typing into before the message.
+        KeyRecorder screen;
+        QLineEdit other(&screen);
+        screen.show();
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        screen.setFocus();
+        QCOMPARE(QApplication::focusWidget(), &screen);
+        frmMessage message;
+        bool stuck = false;
+        whileWaiting(
+            &message,
+            [&] {
+                QTest::keyClicks(&message, QStringLiteral("50 12"));
+                QTest::sendKeyEvent(QTest::Click, &message, Qt::Key_J, QStringLiteral("\n"), Qt::ControlModifier);
+                QTest::keyClicks(&message, QStringLiteral("7"));
+                QTest::keyClick(&message, Qt::Key_Escape);
+            },
+            QStringLiteral("cmdClose"), &stuck);
+        message.ShowError(QStringLiteral("Product not found in database"));
+        QVERIFY(!stuck);
+        // Handed on after the routine that showed the message has finished.
+        QVERIFY(screen.typed.isEmpty());
+        QTRY_COMPARE(screen.typed, QStringLiteral("50 12\n7"));
+        QTRY_COMPARE(QApplication::focusWidget(), &screen);
+        QVERIFY(other.text().isEmpty());
     }
 
     void splashShowsForThreeTicks()

@@ -1,4 +1,9 @@
 #include "core/keypad.h"
+#include "core/screens/dialogmessages.h"
+#include "core/screens/frmconfirm.h"
+#include "core/screens/frmmessage.h"
+#include "core/screens/touchkey.h"
+#include "core/tillcontext.h"
 #include "core/screens/screenregistry.h"
 #include "core/screens/touchstyle.h"
 #include "recordingdevices.h"
@@ -14,6 +19,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace SaleFixture;
 
@@ -227,6 +233,7 @@ private slots:
         QVERIFY(items->isVisible());
         QCOMPARE(control(items.get(), QStringLiteral("cmdItem(0)"))->text(), QStringLiteral("Tin 1"));
         QCOMPARE(control(items.get(), QStringLiteral("cmdItem(34)"))->text(), QStringLiteral("Tin 35"));
+        QCOMPARE(control<TouchKey>(items.get(), QStringLiteral("cmdItem(0)"))->note(), QStringLiteral("0.50"));
         QVERIFY(sale->grid().isEmpty());
 
         click(sales.get(), QStringLiteral("cmd3"));
@@ -239,9 +246,132 @@ private slots:
         // A department with fewer products leaves the other buttons blank.
         click(sales.get(), QStringLiteral("cmdmnu(3)"));
         QCOMPARE(control(items.get(), QStringLiteral("cmdItem(0)"))->text(), QString());
+        QCOMPARE(control<TouchKey>(items.get(), QStringLiteral("cmdItem(0)"))->note(), QString());
         QVERIFY(!control(items.get(), QStringLiteral("cmdItem(0)"))->isEnabled());
         click(items.get(), QStringLiteral("cmdBack"));
         QVERIFY(!items->isVisible());
+    }
+
+    void modesShowOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("endsByScan"); // else by pressing the key again
+        QTest::newRow("price inquiry") << "cmdPriceInquiry" << "PRICE INQUIRY" << true;
+        QTest::newRow("stock inquiry") << "cmdStockInquiry" << "STOCK INQUIRY" << true;
+        QTest::newRow("price reduct") << "cmdPriceReduct" << "PRICE REDUCT" << false;
+        QTest::newRow("items") << "cmdItems" << "ITEMS MODE" << false;
+    }
+    void modesShowOnTheScreen()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, caption);
+        QFETCH(bool, endsByScan);
+        sales->LoadOnce();
+        sales->show();
+        auto* mode = control<QLabel>(sales.get(), QStringLiteral("lblMode"));
+        QPushButton* b = control(sales.get(), key);
+        QVERIFY(!mode->isVisible());
+        QVERIFY(!b->property("active").toBool());
+        const QColor idle = b->grab().toImage().pixelColor(b->width() / 2, 4);
+        click(sales.get(), key);
+        QVERIFY(mode->isVisible());
+        QCOMPARE(mode->text(), caption);
+        QVERIFY(b->property("active").toBool());
+        // Highlighted for real, not only flagged.
+        QVERIFY(b->grab().toImage().pixelColor(b->width() / 2, 4) != idle);
+        if (endsByScan)
+            scanInto(sales.get(), Milk);
+        else
+            click(sales.get(), key);
+        QVERIFY(!mode->isVisible());
+        QVERIFY(!b->property("active").toBool());
+    }
+
+    void keypadSaysWhatItAsks_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("department") << QStringList{"cmdmnu(1)"} << "Alcohol";
+        QTest::newRow("reduced price") << QStringList{"cmdPriceReduct", "scan"} << "Reduced Price";
+        QTest::newRow("discount") << QStringList{"scan", "cmdNetTotal", "cmdDiscount"} << "Discount";
+        QTest::newRow("card charge") << QStringList{"scan", "cmdNetTotal", "cmdCreditCharge"} << "Credit Card Charge";
+        QTest::newRow("coupon") << QStringList{"scan", "cmdNetTotal", "cmdCoupon"} << "Coupon";
+        QTest::newRow("cash back") << QStringList{"scan", "cmdNetTotal", "cmdCashBack"} << "Cash Back";
+    }
+    void keypadSaysWhatItAsks()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, title);
+        t.session().CashbackEnabled = true;
+        sales->LoadOnce();
+        sales->show();
+        for (const QString& key : keys) {
+            if (key == QLatin1String("scan"))
+                scanInto(sales.get(), Milk);
+            else
+                click(sales.get(), key);
+        }
+        QVERIFY(keypadWindow->isVisible());
+        QCOMPARE(keypad.Prompt.title, title);
+        QVERIFY(keypad.Prompt.money);
+    }
+
+    void saleSummaryKeepsCount()
+    {
+        sales->LoadOnce();
+        sales->show();
+        auto* summary = control<QLabel>(sales.get(), QStringLiteral("lblSaleSummary"));
+        QCOMPARE(summary->text(), QStringLiteral("Items: 0      Sub Total: 0.00"));
+        scanInto(sales.get(), Milk);
+        for (const char* key : {"cmd3", "cmdX"})
+            click(sales.get(), QString::fromLatin1(key));
+        scanInto(sales.get(), Milk);
+        for (const char* key : {"cmd2", "cmd5", "cmd0", "cmdmnu(4)"})
+            click(sales.get(), QString::fromLatin1(key));
+        // The display shows the last line only; the summary the whole sale.
+        QCOMPARE(display(2), QStringLiteral("2.50"));
+        QCOMPARE(summary->text(), QStringLiteral("Items: 5      Sub Total: 7.50"));
+        click(sales.get(), QStringLiteral("cmdVoid")); // the first line
+        QCOMPARE(summary->text(), QStringLiteral("Items: 4      Sub Total: 6.25"));
+    }
+
+    void scansDuringAMessageArriveAfterIt()
+    {
+        // The real message window, as the till shows it.
+        frmMessage message;
+        frmConfirm confirm;
+        DialogMessages dialogs(message, confirm);
+        TillContext till{t.db(), dialogs, t.session(), t.clock(), t.log()};
+        Sale dialogSale(till, pole, keypad);
+        frmSales screen(dialogSale, keypad, nullptr);
+        addItem(t, QStringLiteral("5000112"), QStringLiteral("Bread"), 1.10);
+        screen.LoadOnce();
+        screen.show();
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        screen.setFocus();
+        bool stuck = false;
+        QTimer::singleShot(0, &message, [&] {
+            QVERIFY(message.isVisible());
+            // Two codes scanned while the error is still up, then it is closed.
+            scanInto(&message, Milk);
+            scanInto(&message, QStringLiteral("5000112"));
+            QTest::keyClick(&message, Qt::Key_Return);
+        });
+        QTimer::singleShot(3000, &message, [&] {
+            if (!message.Ready) {
+                stuck = true;
+                message.close();
+            }
+        });
+        scanInto(&screen, QStringLiteral("999"));
+        QVERIFY(!stuck);
+        QVERIFY(!message.isVisible());
+        QTRY_COMPARE(dialogSale.grid().size(), 2);
+        QCOMPARE(dialogSale.grid().row(0).description, QStringLiteral("Milk"));
+        QCOMPARE(dialogSale.grid().row(1).description, QStringLiteral("Bread"));
+        QVERIFY(dialogSale.barcode.isEmpty());
     }
 
     void tenderKeysFollowTheSale()
@@ -273,8 +403,8 @@ private slots:
         t.exec(QStringLiteral("insert into category values(20,'Bakery')"));
         addItem(t, QStringLiteral("5000112"), QStringLiteral("Semi Skimmed Milk 2 Litre"), 1.45);
         sales->LoadOnce();
-        sales->resize(size);
         sales->show();
+        sales->resize(size); // after showing, which gives it the whole (offscreen) display
         scanInto(sales.get(), Milk);
         for (const char* key : {"cmd3", "cmdX"})
             click(sales.get(), QString::fromLatin1(key));
@@ -289,8 +419,8 @@ private slots:
                     QStringLiteral("Walkers Crisps Ready Salted %1").arg(i), 0.5, 1, 1, 5,
                     QStringLiteral("Grocery"), 1);
         items->LoadItems(QStringLiteral("Grocery"));
-        items->resize(size);
         items->show();
+        items->resize(size);
         for (QWidget* screen : {static_cast<QWidget*>(sales.get()), static_cast<QWidget*>(items.get())}) {
             // Every key fits on the screen, big enough for a finger, its caption shown in full.
             const QRect screenRect = screen->rect();

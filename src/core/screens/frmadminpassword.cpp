@@ -1,12 +1,13 @@
 #include "core/screens/frmadminpassword.h"
 
+#include "core/screens/touchstyle.h"
+
 #include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 frmAdminPassword::frmAdminPassword(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -71,8 +72,8 @@ void frmAdminPassword::Ask()
 {
     txtNewPassword->clear();
     txtConfirmPassword->clear();
-    if (QScreen* s = QApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    adjustSize();
+    TouchStyle::centreOnScreen(this);
     show();
     raise();
     activateWindow();

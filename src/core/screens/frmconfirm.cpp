@@ -1,21 +1,16 @@
 #include "core/screens/frmconfirm.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
-frmConfirm::frmConfirm(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
+frmConfirm::frmConfirm(QWidget* parent) : WaitingDialog(parent)
 {
     setObjectName(QStringLiteral("frmConfirm"));
-    setWindowModality(Qt::ApplicationModal);
-    resize(560, 300);
     lblMessage = new QLabel(QStringLiteral("Confirmation"), this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setProperty("role", QStringLiteral("title"));
@@ -25,12 +20,17 @@ frmConfirm::frmConfirm(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Frame
     txtMessage = new QPlainTextEdit(this);
     txtMessage->setObjectName(QStringLiteral("txtMessage"));
     txtMessage->setReadOnly(true);
+    txtMessage->setFocusPolicy(Qt::NoFocus);
+    txtMessage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtMessage->setMinimumSize(420, 120);
     cmdYes = new QPushButton(QStringLiteral("YES"), this);
     cmdYes->setObjectName(QStringLiteral("cmdYes"));
     cmdNo = new QPushButton(QStringLiteral("NO"), this);
     cmdNo->setObjectName(QStringLiteral("cmdNo"));
-    for (auto* b : {cmdYes, cmdNo})
+    for (auto* b : {cmdYes, cmdNo}) {
         b->setMinimumSize(140, 64);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
 
     auto* body = new QHBoxLayout;
     body->addWidget(imgInfo, 0, Qt::AlignTop);
@@ -41,20 +41,13 @@ frmConfirm::frmConfirm(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Frame
     buttons->addWidget(cmdNo);
     buttons->addStretch();
     auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(18, 14, 18, 18);
     v->addWidget(lblMessage);
     v->addLayout(body, 1);
     v->addLayout(buttons);
 
-    connect(cmdYes, &QPushButton::clicked, this, [this] {
-        Command = 6;
-        Ready = true;
-        hide();
-    });
-    connect(cmdNo, &QPushButton::clicked, this, [this] {
-        Command = 7;
-        Ready = true;
-        hide();
-    });
+    connect(cmdYes, &QPushButton::clicked, this, [this] { answer(6); });
+    connect(cmdNo, &QPushButton::clicked, this, [this] { answer(7); });
 }
 
 int frmConfirm::AskConfirm(const QString& message)
@@ -62,21 +55,30 @@ int frmConfirm::AskConfirm(const QString& message)
     txtMessage->setPlainText(message);
     Ready = false;
     Command = 7;
-    if (QScreen* s = QApplication::primaryScreen())
-        move(s->geometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
-    while (!Ready)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    waitUntilReady();
     return Command;
+}
+
+void frmConfirm::answer(int command)
+{
+    Command = command;
+    Ready = true;
+    hide();
+}
+
+void frmConfirm::enterPressed()
+{
+    answer(6);
+}
+
+void frmConfirm::escapePressed()
+{
+    answer(7);
 }
 
 void frmConfirm::closeEvent(QCloseEvent* event)
 {
-    // Closed by the window system instead of a button: the answer is NO, and
-    // the waiting routine ends.
+    // Closed by the window system instead of a button: the answer is NO.
     Command = 7;
-    Ready = true;
-    QWidget::closeEvent(event);
+    WaitingDialog::closeEvent(event);
 }

@@ -1,5 +1,7 @@
 #include "core/screens/frmkeyboard.h"
 
+#include "core/screens/touchkey.h"
+#include "core/screens/touchstyle.h"
 #include "core/session.h"
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -41,6 +44,16 @@ QString caption(int i)
     return {};
 }
 
+const char* const StyleSheet = R"(
+#frmKeyboard { background-color: #0b1426; border: 3px solid #3a5a99; }
+#frmKeyboard QPushButton { min-height: 0px; min-width: 0px; padding: 2px 4px; font-size: 24px; border-radius: 8px; }
+#frmKeyboard QPushButton[role="widekey"] { font-size: 17px; background-color: #c9d3e0; }
+)";
+constexpr int Gap = 6;
+constexpr int MaxWidth = 1180;
+constexpr int MaxHeight = 420;
+constexpr int Rows = 5;
+
 // The text box behind a combo box is its line edit.
 QWidget* editorOf(QWidget* w)
 {
@@ -56,8 +69,10 @@ frmKeyboard::frmKeyboard(QWidget* parent)
     setObjectName(QStringLiteral("frmKeyboard"));
     setWindowTitle(QStringLiteral("Keyboard"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QString::fromLatin1(StyleSheet));
     for (int i = 0; i < KeyCount; ++i) {
-        auto* b = new QPushButton(caption(i), this);
+        auto* b = new TouchKey(caption(i), this);
         b->setObjectName(QStringLiteral("frmAlphabet%1").arg(i));
         b->setProperty("role", QStringLiteral("key"));
         b->setFocusPolicy(Qt::NoFocus);
@@ -65,9 +80,9 @@ frmKeyboard::frmKeyboard(QWidget* parent)
         m_keys.append(b);
     }
     auto command = [this](const char* name, const char* text, auto action) {
-        auto* b = new QPushButton(QString::fromLatin1(text), this);
+        auto* b = new TouchKey(QString::fromLatin1(text), this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setProperty("role", QStringLiteral("key"));
+        b->setProperty("role", QStringLiteral("widekey"));
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, action);
         return b;
@@ -84,14 +99,17 @@ frmKeyboard::frmKeyboard(QWidget* parent)
     auto* cmdPaste = command("cmdPaste", "PASTE", [this] { pasteText(); });
     auto* cmdExit = command("cmdExit", "Exit", [this] { hide(); });
 
+    // Rows share the width by stretch, so the keyboard takes whatever width
+    // the display gives it; the wide keys get half as much again.
     auto* rows = new QVBoxLayout(this);
-    rows->setSpacing(6);
+    rows->setSpacing(Gap);
+    rows->setContentsMargins(Gap, Gap, Gap, Gap);
     auto row = [&](std::initializer_list<QWidget*> keys) {
         auto* h = new QHBoxLayout;
-        h->setSpacing(6);
+        h->setSpacing(Gap);
         for (QWidget* k : keys)
-            h->addWidget(k);
-        rows->addLayout(h);
+            h->addWidget(k, k->property("role").toString() == QLatin1String("widekey") ? 3 : 2);
+        rows->addLayout(h, 1);
         return h;
     };
     auto k = [this](int i) { return static_cast<QWidget*>(m_keys.at(i)); };
@@ -101,11 +119,21 @@ frmKeyboard::frmKeyboard(QWidget* parent)
     row({k(0), k(1), k(2), k(3), k(4), k(5), k(6), k(7), k(8), k(9), k(42), cmdDelete});
     row({k(CapsKey), k(10), k(11), k(12), k(13), k(14), k(15), k(16), k(17), k(18), cmdClear});
     row({k(19), k(20), k(21), k(22), k(23), k(24), k(25), k(43), k(26), cmdCopy, cmdPaste});
+    m_keys.at(SpaceKey)->setProperty("role", QStringLiteral("widekey"));
     auto* last = row({k(SpaceKey), cmdExit});
     last->setStretch(0, 6);
     last->setStretch(1, 1);
     move(100 / 15, 300 / 15);
     resize(1000, 400);
+}
+
+QSize frmKeyboard::sizeFor(const QRect& area, int room) const
+{
+    const int w = std::min(area.width() - 2 * Gap, MaxWidth);
+    // Never less than five rows of 48 px keys.
+    const int least = Rows * 48 + (Rows + 1) * Gap + 8;
+    const int h = std::max(least, std::min({MaxHeight, room, area.height() - 2 * Gap}));
+    return {w, h};
 }
 
 QPushButton* frmKeyboard::alphabetKey(int index) const
@@ -181,10 +209,28 @@ void frmKeyboard::pasteText()
 
 void frmKeyboard::SetLocation(const QRect& area)
 {
-    adjustSize();
-    const int w = std::min(width(), area.width());
-    resize(w, height());
-    move(area.left() + (area.width() - w) / 2, area.bottom() - height() - 8);
+    setFixedSize(sizeFor(area, area.height() / 2));
+    move(area.left() + (area.width() - width()) / 2, area.top() + area.height() - height() - Gap);
+}
+
+void frmKeyboard::placeFor(QWidget* textBox)
+{
+    QScreen* screen = TouchStyle::screenOf(textBox->window());
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QRect box(textBox->mapToGlobal(QPoint(0, 0)), textBox->size());
+    const int below = area.bottom() - box.bottom() - Gap;
+    const int above = box.top() - area.top() - Gap;
+    // Along the bottom of the screen while that leaves the box free,
+    // otherwise along the top; on the side with more room when neither is
+    // quite enough, made as low as that side needs.
+    const bool bottom = below >= sizeFor(area, MaxHeight).height() || below >= above;
+    if (this->screen() != screen)
+        setScreen(screen);
+    setFixedSize(sizeFor(area, (bottom ? below : above) - Gap));
+    const int x = area.left() + (area.width() - width()) / 2;
+    move(x, bottom ? area.top() + area.height() - height() - Gap : area.top() + Gap);
 }
 
 void frmKeyboard::bindTextBox(QWidget* textBox, const Session& session)
@@ -192,16 +238,25 @@ void frmKeyboard::bindTextBox(QWidget* textBox, const Session& session)
     if (!textBox)
         return;
     textBox->installEventFilter(this);
+    // The keyboard goes when the screen of its text box goes.
+    if (QWidget* window = textBox->window(); window != textBox)
+        window->installEventFilter(this);
     m_bindings.append({textBox, &session});
 }
 
 bool frmKeyboard::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Hide && m_textBox && watched == m_textBox->window() && watched != this) {
+        hide();
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
         for (const Binding& b : std::as_const(m_bindings)) {
             if (b.box == watched && b.session->VirtualKeyboard) {
+                const bool otherBox = m_textBox != b.box;
                 setTextBox(b.box);
-                if (!isVisible()) {
+                if (!isVisible() || otherBox) {
+                    placeFor(b.box);
                     show();
                     raise();
                 }

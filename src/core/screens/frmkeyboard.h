@@ -21,8 +21,12 @@ public:
     void setTextBox(QWidget* textBox) { m_textBox = textBox; }
     int caseOffset() const { return m_caseOffset; }
 
-    /// Along the bottom of the given area (the main menu's), centred.
+    /// Along the bottom of the given area (the main menu's), centred, as
+    /// wide as the area allows.
     void SetLocation(const QRect& area);
+    /// On the screen of the text box, along its bottom or top edge, wherever
+    /// it leaves the box in view.
+    void placeFor(QWidget* textBox);
 
     /// Makes touching or typing into `textBox` bring up this keyboard for it
     /// while the session's VirtualKeyboard switch is on.
@@ -35,6 +39,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// As wide as the area allows (up to a comfortable width), and no
+    /// taller than `room`, but never with keys under 48 px.
+    QSize sizeFor(const QRect& area, int room) const;
     void press(int index);
     void typeKey(int key, const QString& text);
     void clearText();

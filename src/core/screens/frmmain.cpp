@@ -90,26 +90,39 @@ frmMain::frmMain(TillContext& till, ScreenRegistry& screens, LoginService& login
     bottom->addWidget(lblTime, 0, Qt::AlignRight | Qt::AlignBottom);
     outer->addLayout(bottom, 4, 0, 1, 3);
 
-    connect(cmdSale, &QPushButton::clicked, this, [this] { MenuNavigation::open(m_screens, QStringLiteral("frmSales")); });
-    connect(cmdRefund, &QPushButton::clicked, this, [this] { MenuNavigation::openHistory(m_screens, false); });
-    connect(cmdReports, &QPushButton::clicked, this,
-            [this] { MenuNavigation::open(m_screens, QStringLiteral("frmReport")); });
-    connect(cmdManagerFunctions, &QPushButton::clicked, this, [this] {
-        MenuNavigation::openAlone(m_screens, QStringLiteral("frmManagerFunction"), MainName, m_till.messages);
+    // A button whose screen is not built yet says so instead of doing nothing.
+    auto opens = [this](QPushButton* b, std::function<bool()> open) {
+        connect(b, &QPushButton::clicked, this, [this, open] { MenuNavigation::sayIfNotOpened(open(), m_till.messages); });
+    };
+    auto screen = [this](const char* name) {
+        return [this, name] { return MenuNavigation::open(m_screens, QString::fromLatin1(name)); };
+    };
+    opens(cmdSale, screen("frmSales"));
+    opens(cmdRefund, [this] { return MenuNavigation::openHistory(m_screens, false); });
+    opens(cmdReports, screen("frmReport"));
+    opens(cmdManagerFunctions, [this] {
+        return MenuNavigation::openAlone(m_screens, QStringLiteral("frmManagerFunction"), MainName, m_till.messages);
     });
-    connect(cmdBusinessAnalysis, &QPushButton::clicked, this, [this] { m_analysis.StartApp(); });
+    connect(cmdBusinessAnalysis, &QPushButton::clicked, this, [this] {
+        // Without its program the tool can only fail to start: say so now
+        // rather than after the start guard.
+        if (!m_analysis.toolInstalled()) {
+            m_till.messages.ShowInfo(QStringLiteral("The sales-analysis tool is not installed (%1 is not in %2)")
+                                         .arg(AnalysisLink::toolFile(), m_analysis.appFolder()));
+            return;
+        }
+        m_analysis.StartApp();
+    });
     // The end of a request (also one from the orders screen) must not undo
     // the permission gating.
     connect(&m_analysis, &AnalysisLink::busyChanged, this,
             [this](bool busy) { cmdBusinessAnalysis->setEnabled(!busy && !m_analysisDenied); });
-    connect(cmdStock, &QPushButton::clicked, this, [this] {
-        MenuNavigation::openAlone(m_screens, QStringLiteral("frmStockControl"), MainName, m_till.messages);
+    opens(cmdStock, [this] {
+        return MenuNavigation::openAlone(m_screens, QStringLiteral("frmStockControl"), MainName, m_till.messages);
     });
-    connect(cmdOrder, &QPushButton::clicked, this, [this] { MenuNavigation::open(m_screens, QStringLiteral("frmOrder")); });
-    connect(cmdExpire, &QPushButton::clicked, this,
-            [this] { MenuNavigation::open(m_screens, QStringLiteral("frmExpireItems")); });
-    connect(cmdCustomer, &QPushButton::clicked, this,
-            [this] { MenuNavigation::open(m_screens, QStringLiteral("frmCustomer")); });
+    opens(cmdOrder, screen("frmOrder"));
+    opens(cmdExpire, screen("frmExpireItems"));
+    opens(cmdCustomer, screen("frmCustomer"));
     connect(cmdGotWindows, &QPushButton::clicked, this, &frmMain::cmdGotWindows_Click);
     connect(cmdLogout, &QPushButton::clicked, this, &frmMain::cmdLogout_Click);
     connect(cmdShutdown, &QPushButton::clicked, this, &frmMain::cmdShutdown_Click);

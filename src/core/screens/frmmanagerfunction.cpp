@@ -9,7 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-frmManagerFunction::frmManagerFunction(ScreenRegistry& screens, QWidget* parent) : QWidget(parent), m_screens(screens)
+frmManagerFunction::frmManagerFunction(ScreenRegistry& screens, Messages& messages, QWidget* parent)
+    : QWidget(parent), m_screens(screens), m_messages(messages)
 {
     setObjectName(QStringLiteral("frmManagerFunction"));
     setWindowTitle(QStringLiteral("Manager Functions"));
@@ -53,13 +54,17 @@ frmManagerFunction::frmManagerFunction(ScreenRegistry& screens, QWidget* parent)
         ++i;
         if (item.screen) {
             const QString screen = QString::fromLatin1(item.screen);
-            connect(b, &QPushButton::clicked, this, [this, screen] { MenuNavigation::open(m_screens, screen); });
+            connect(b, &QPushButton::clicked, this,
+                    [this, screen] { MenuNavigation::sayIfNotOpened(MenuNavigation::open(m_screens, screen), m_messages); });
         }
     }
     auto find = [this](const char* name) { return findChild<QPushButton*>(QString::fromLatin1(name)); };
-    connect(find("cmdPaidin"), &QPushButton::clicked, this, [this] { MenuNavigation::openPaidInOut(m_screens, false); });
-    connect(find("cmdPaidout"), &QPushButton::clicked, this, [this] { MenuNavigation::openPaidInOut(m_screens, true); });
-    connect(find("cmdRefund"), &QPushButton::clicked, this, [this] { MenuNavigation::openHistory(m_screens, true); });
+    connect(find("cmdPaidin"), &QPushButton::clicked, this,
+            [this] { MenuNavigation::sayIfNotOpened(MenuNavigation::openPaidInOut(m_screens, false), m_messages); });
+    connect(find("cmdPaidout"), &QPushButton::clicked, this,
+            [this] { MenuNavigation::sayIfNotOpened(MenuNavigation::openPaidInOut(m_screens, true), m_messages); });
+    connect(find("cmdRefund"), &QPushButton::clicked, this,
+            [this] { MenuNavigation::sayIfNotOpened(MenuNavigation::openHistory(m_screens, true), m_messages); });
     connect(find("cmdBack"), &QPushButton::clicked, this, [this] {
         hide();
         m_screens.show(QStringLiteral("frmMain"));

@@ -2,15 +2,18 @@
 
 #include <QWidget>
 
+class Messages;
 class ScreenRegistry;
 
 /// The manager functions menu: twelve buttons in a centred frame opening the
-/// back-office screens; "<< Back" returns to the main menu.
+/// back-office screens; "<< Back" returns to the main menu. A button whose
+/// screen is not built yet says so.
 class frmManagerFunction : public QWidget {
     Q_OBJECT
 public:
-    explicit frmManagerFunction(ScreenRegistry& screens, QWidget* parent = nullptr);
+    frmManagerFunction(ScreenRegistry& screens, Messages& messages, QWidget* parent = nullptr);
 
 private:
     ScreenRegistry& m_screens;
+    Messages& m_messages;
 };

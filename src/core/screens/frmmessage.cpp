@@ -1,27 +1,22 @@
 #include "core/screens/frmmessage.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
-frmMessage::frmMessage(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
+frmMessage::frmMessage(QWidget* parent) : WaitingDialog(parent)
 {
     setObjectName(QStringLiteral("frmMessage"));
-    setWindowModality(Qt::ApplicationModal);
-    resize(560, 300);
     lblMessage = new QLabel(QStringLiteral("Tillora"), this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setProperty("role", QStringLiteral("title"));
     cmdClose = new QPushButton(QStringLiteral("X"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setMinimumSize(64, 56);
+    cmdClose->setFocusPolicy(Qt::NoFocus);
     imgError = new QLabel(this);
     imgError->setObjectName(QStringLiteral("imgError"));
     imgError->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(64, 64));
@@ -31,6 +26,9 @@ frmMessage::frmMessage(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Frame
     txtMessage = new QPlainTextEdit(this);
     txtMessage->setObjectName(QStringLiteral("txtMessage"));
     txtMessage->setReadOnly(true);
+    txtMessage->setFocusPolicy(Qt::NoFocus);
+    txtMessage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtMessage->setMinimumSize(420, 150);
 
     auto* top = new QHBoxLayout;
     top->addWidget(lblMessage, 1);
@@ -40,13 +38,11 @@ frmMessage::frmMessage(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Frame
     body->addWidget(imgInfo, 0, Qt::AlignTop);
     body->addWidget(txtMessage, 1);
     auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(18, 14, 18, 18);
     v->addLayout(top);
     v->addLayout(body, 1);
 
-    connect(cmdClose, &QPushButton::clicked, this, [this] {
-        Ready = true;
-        hide();
-    });
+    connect(cmdClose, &QPushButton::clicked, this, &frmMessage::closeMessage);
 }
 
 QString frmMessage::text() const
@@ -70,21 +66,21 @@ void frmMessage::showMessage(const QString& message, bool error)
     imgError->setVisible(error);
     imgInfo->setVisible(!error);
     txtMessage->setPlainText(message);
-    if (QScreen* s = QApplication::primaryScreen())
-        move(s->geometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
-    // Wait here while the rest of the program keeps running: timers, sockets
-    // and other screens may still act, and may show another message.
-    while (!Ready)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    waitUntilReady();
 }
 
-void frmMessage::closeEvent(QCloseEvent* event)
+void frmMessage::closeMessage()
 {
-    // Closed by the window system instead of the button: the waiting routine
-    // must still end.
     Ready = true;
-    QWidget::closeEvent(event);
+    hide();
+}
+
+void frmMessage::enterPressed()
+{
+    closeMessage();
+}
+
+void frmMessage::escapePressed()
+{
+    closeMessage();
 }

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QWidget>
+#include "core/screens/waitingdialog.h"
 
-class QCloseEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
 /// The shared message window: an error or an information, closed with the
-/// button at the top right. ShowError/ShowInfo wait, processing events, until
-/// it is closed; a second message while one is showing replaces the text.
-class frmMessage : public QWidget {
+/// button at the top right, Enter or Escape. ShowError/ShowInfo wait,
+/// processing events, until it is closed; a second message while one is
+/// showing replaces the text.
+class frmMessage : public WaitingDialog {
     Q_OBJECT
 public:
     explicit frmMessage(QWidget* parent = nullptr);
@@ -18,14 +18,15 @@ public:
     void ShowError(const QString& message);
     void ShowInfo(const QString& message);
 
-    bool Ready = true;
     QString text() const;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void enterPressed() override;
+    void escapePressed() override;
 
 private:
     void showMessage(const QString& message, bool error);
+    void closeMessage();
     QLabel* lblMessage;
     QPlainTextEdit* txtMessage;
     QLabel* imgError;

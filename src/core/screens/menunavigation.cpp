@@ -6,6 +6,12 @@
 #include <QMetaObject>
 #include <QWidget>
 
+void MenuNavigation::sayIfNotOpened(bool opened, Messages& messages)
+{
+    if (!opened)
+        messages.ShowInfo(notAvailableText());
+}
+
 bool MenuNavigation::open(ScreenRegistry& screens, const QString& name)
 {
     return screens.show(name);

@@ -10,6 +10,10 @@ class Messages;
 /// without its refund buttons, and the paid in/out screen in its mode.
 class MenuNavigation {
 public:
+    /// Said by a menu button whose screen is not built yet.
+    static QString notAvailableText() { return QStringLiteral("This screen is not available yet"); }
+    /// Says notAvailableText unless `opened`.
+    static void sayIfNotOpened(bool opened, Messages& messages);
     /// Shows the screen; false when there is none.
     static bool open(ScreenRegistry& screens, const QString& name);
     /// Hides every screen except `keep` (errors shown one by one, the next

@@ -1,6 +1,9 @@
 #include "core/screens/touchstyle.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QWidget>
 
@@ -13,6 +16,7 @@ QLabel[role="title"] { font-size: 24px; font-weight: bold; color: #fca311; }
 QLabel[role="heading"] { font-size: 40px; font-weight: bold; color: #fca311; }
 QLabel[role="product"] { font-size: 64px; font-weight: bold; color: #fca311; }
 QLabel[role="status"] { font-size: 22px; font-weight: bold; color: #e5e5e5; }
+QWidget[role="dialog"] { background-color: #1d2d50; border: 4px solid #fca311; }
 QFrame[role="frame"] { background-color: #1d2d50; border: 2px solid #3a5a99; border-radius: 12px; }
 QPushButton {
   min-height: 56px; padding: 6px 14px; font-size: 22px; font-weight: bold;
@@ -44,9 +48,62 @@ void TouchStyle::apply(QApplication& app)
     app.setStyleSheet(sheet());
 }
 
+namespace {
+/// Gives its window the whole screen whenever the window is shown.
+class FullScreenFit : public QObject {
+public:
+    explicit FullScreenFit(QWidget* window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("fullScreenFit"));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show)
+            if (QScreen* s = TouchStyle::screenOf(m_window); s && m_window->geometry() != s->geometry())
+                m_window->setGeometry(s->geometry());
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+} // namespace
+
 void TouchStyle::makeFullScreenWindow(QWidget* window)
 {
     window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    if (!window->findChild<QObject*>(QStringLiteral("fullScreenFit"), Qt::FindDirectChildrenOnly))
+        new FullScreenFit(window);
+}
+
+QScreen* TouchStyle::screenOf(const QWidget* window)
+{
+    // A dialog belongs on the screen of the window it was opened from.
+    if (window && window->isWindow() && window->parentWidget())
+        return screenOf(window->parentWidget()->window());
+    if (window && window->screen())
+        return window->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+QScreen* TouchStyle::screenInUse(const QWidget* self)
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != self && active->isVisible())
+        return screenOf(active);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != self && w->isVisible() && w->windowType() == Qt::Window)
+            return screenOf(w);
+    return screenOf(self);
+}
+
+void TouchStyle::centreOnScreen(QWidget* window)
+{
+    if (QScreen* s = screenOf(window))
+        window->move(s->geometry().center() - window->rect().center());
 }
 
 QPushButton* TouchStyle::menuButton(QWidget* parent, const char* name, const char* caption)

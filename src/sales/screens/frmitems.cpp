@@ -1,13 +1,13 @@
 #include "sales/screens/frmitems.h"
 
+#include "core/formatting.h"
 #include "core/screens/screenregistry.h"
+#include "core/screens/touchstyle.h"
 #include "sales/sale.h"
 #include "sales/screens/salekey.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 const char* const StyleSheet = R"(
@@ -25,7 +25,7 @@ frmItems::frmItems(Sale& sale, ScreenRegistry* screens, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmItems"));
     setWindowTitle(QStringLiteral("Items"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    TouchStyle::makeFullScreenWindow(this);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QString::fromLatin1(StyleSheet));
     auto* g = new QGridLayout(this);
@@ -53,11 +53,10 @@ frmItems::frmItems(Sale& sale, ScreenRegistry* screens, QWidget* parent)
 
     connect(&m_sale, &Sale::itemsPageRequested, this, [this](const QString& department) {
         LoadItems(department);
-        if (QScreen* s = QGuiApplication::primaryScreen()) {
-            const QRect area = s->availableGeometry();
-            resize(area.size());
-            move(area.left() + (area.width() - width()) / 2, area.top());
-        }
+        // On the display the sales screen is on.
+        if (m_screens)
+            if (QWidget* sales = m_screens->screen(QStringLiteral("frmSales")); sales && sales->screen())
+                setScreen(sales->screen());
         if (m_screens && m_screens->has(objectName()))
             m_screens->show(objectName());
         else
@@ -72,6 +71,7 @@ void frmItems::LoadItems(const QString& departmentName)
         const bool used = k < items.size();
         m_barcodes[k] = used ? items.at(k).barcode : QString();
         cmdItem[k]->setText(used ? items.at(k).description : QString());
+        cmdItem[k]->setNote(used ? Fmt::Money(items.at(k).unitprice) : QString());
         cmdItem[k]->setEnabled(used);
     }
 }

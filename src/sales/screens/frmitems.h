@@ -4,14 +4,15 @@
 #include <QStringList>
 #include <QWidget>
 
-class QPushButton;
 class Sale;
+class SaleKey;
 class ScreenRegistry;
 
 /// The items page: the products of one department (addtopos=1) on 35
 /// buttons, cmdItem(0)..cmdItem(34) in rows of four. Touching one sells it
-/// on the sales screen as if it had been scanned. It opens itself when the
-/// sale asks for a department's items (items mode).
+/// on the sales screen as if it had been scanned. Each button shows the
+/// product's price under its name. It opens itself when the sale asks for a
+/// department's items (items mode).
 class frmItems : public QWidget {
     Q_OBJECT
 
@@ -27,6 +28,6 @@ private:
 
     Sale& m_sale;
     ScreenRegistry* m_screens;
-    QList<QPushButton*> cmdItem;
+    QList<SaleKey*> cmdItem;
     QStringList m_barcodes;
 };

@@ -1,19 +1,23 @@
 #include "sales/screens/frmsales.h"
 
+#include "core/formatting.h"
+#include "core/screens/menunavigation.h"
 #include "core/screens/screenregistry.h"
+#include "core/tillcontext.h"
+#include "core/screens/touchstyle.h"
 #include "devices/poledisplay.h"
 #include "sales/sale.h"
 #include "sales/screens/salekey.h"
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -24,13 +28,16 @@ const char* const StyleSheet = R"(
 QLabel#lblDisplay1, QLabel#lblDisplay2 { background: black; color: white; padding: 2px 12px; }
 QLabel#lblDisplay1 { font-size: 20px; }
 QLabel#lblDisplay2 { font-size: 38px; font-weight: bold; }
+QLabel#lblMode { background: black; color: #ffd866; font-size: 18px; font-weight: bold; padding: 2px 12px; }
+QLabel#lblSaleSummary { background: #0b1426; color: white; font-size: 18px; font-weight: bold; padding: 2px 8px;
+  border: 1px solid #8a929c; border-top: none; }
 QTableView#flexGridSale { background: white; font-size: 18px; border: 1px solid #8a929c;
   selection-background-color: #ffd866; selection-color: black; alternate-background-color: #f2f4f7; }
 QPushButton { font-size: 15px; font-weight: bold; border: 1px solid #56606b; border-radius: 6px;
   background: #f7f8fa; color: #1d232a; padding: 2px 4px; min-height: 52px; min-width: 0px; }
 QPushButton:pressed { background: #ffd866; }
 
-QPushButton[role="department"] { background: #2f6fb5; color: white; }
+QPushButton[role="department"] { background: #2f6fb5; color: white; font-size: 14px; padding: 2px 2px; }
 QPushButton[role="page"] { background: #1c4573; color: white; }
 QPushButton[role="digit"] { background: #e5e5e5; color: #14213d; font-size: 24px; }
 QPushButton[role="clear"] { background: #b3402f; color: white; font-size: 22px; }
@@ -40,6 +47,7 @@ QPushButton[role="adjust"] { background: #7a5c1d; color: white; }
 QPushButton[role="mode"] { background: #5b4a8b; color: white; }
 QPushButton[role="lineop"] { background: #c9712b; color: white; }
 QPushButton[role]:disabled { background: #3b4252; color: #8a8f98; border-color: #4c566a; }
+QPushButton[active="true"] { background: #ffd866; color: black; border: 3px solid white; }
 )";
 
 QString indexed(const char* name, int i)
@@ -53,7 +61,7 @@ frmSales::frmSales(Sale& sale, Keypad& keypad, ScreenRegistry* screens, QWidget*
 {
     setObjectName(QStringLiteral("frmSales"));
     setWindowTitle(QStringLiteral("Sales"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    TouchStyle::makeFullScreenWindow(this);
     setAttribute(Qt::WA_StyledBackground);
     setFocusPolicy(Qt::StrongFocus);
     setStyleSheet(QString::fromLatin1(StyleSheet));
@@ -63,6 +71,7 @@ frmSales::frmSales(Sale& sale, Keypad& keypad, ScreenRegistry* screens, QWidget*
     m_keypad.registerTarget(Keypad::Sales, this);
     connect(&m_sale, &Sale::changed, this, &frmSales::refresh);
     connect(&m_sale, &Sale::keypadRequested, this, [this] {
+        m_keypad.Ask({keypadTitle(), true});
         if (m_screens)
             m_screens->show(QStringLiteral("frmSmallKeypad"));
     });
@@ -122,11 +131,20 @@ QWidget* frmSales::buildDisplayAndGrid()
     lblDisplay1 = new QLabel(QStringLiteral("SUB TOTAL"), box);
     lblDisplay1->setObjectName(QStringLiteral("lblDisplay1"));
     lblDisplay1->setMinimumHeight(34);
+    // The scan and items modes in force, so the cashier sees why the next
+    // scan or department key will act differently.
+    lblMode = new QLabel(box);
+    lblMode->setObjectName(QStringLiteral("lblMode"));
+    lblMode->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(0);
+    top->addWidget(lblDisplay1, 1);
+    top->addWidget(lblMode);
     lblDisplay2 = new QLabel(QStringLiteral("0.00"), box);
     lblDisplay2->setObjectName(QStringLiteral("lblDisplay2"));
     lblDisplay2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblDisplay2->setMinimumHeight(58);
-    v->addWidget(lblDisplay1);
+    v->addLayout(top);
     v->addWidget(lblDisplay2);
     v->addSpacing(6);
 
@@ -155,6 +173,11 @@ QWidget* frmSales::buildDisplayAndGrid()
     // New lines arrive at the bottom; keep the newest in view.
     connect(&m_sale.grid(), &QAbstractItemModel::rowsInserted, flexGridSale, [this] { flexGridSale->scrollToBottom(); });
     v->addWidget(flexGridSale, 1);
+    // The whole sale at a glance, whatever the display labels last showed.
+    lblSaleSummary = new QLabel(box);
+    lblSaleSummary->setObjectName(QStringLiteral("lblSaleSummary"));
+    lblSaleSummary->setMinimumHeight(30);
+    v->addWidget(lblSaleSummary);
     return box;
 }
 
@@ -173,7 +196,7 @@ QWidget* frmSales::buildOperations()
     connect(reduct, &QPushButton::clicked, &m_sale, &Sale::PriceReduct);
     connect(customer, &QPushButton::clicked, this, [this] {
         if (m_screens)
-            m_screens->show(QStringLiteral("frmCustomer"));
+            MenuNavigation::sayIfNotOpened(m_screens->show(QStringLiteral("frmCustomer")), m_sale.till().messages);
     });
     g->addWidget(inquiry, 0, 0);
     g->addWidget(stock, 0, 1);
@@ -306,6 +329,66 @@ void frmSales::refresh()
     for (QPushButton* b : std::as_const(m_tenderKeys))
         b->setEnabled(m_sale.tenderButtonsEnabled());
     cmdCashBack->setEnabled(m_sale.cashBackKeyEnabled());
+
+    QStringList modes;
+    const std::pair<const char*, bool> keys[] = {{"cmdPriceInquiry", m_sale.PriceInquiryMode},
+                                                 {"cmdStockInquiry", m_sale.StockInquiryMode},
+                                                 {"cmdPriceReduct", m_sale.PriceReductionMode},
+                                                 {"cmdItems", m_sale.ItemsMode}};
+    for (const auto& [name, on] : keys) {
+        QPushButton* b = button(QString::fromLatin1(name));
+        if (b->property("active").toBool() != on) {
+            b->setProperty("active", on);
+            // A dynamic property only restyles when the style looks again.
+            b->style()->unpolish(b);
+            b->style()->polish(b);
+        }
+    }
+    if (m_sale.PriceInquiryMode)
+        modes << QStringLiteral("PRICE INQUIRY");
+    if (m_sale.StockInquiryMode)
+        modes << QStringLiteral("STOCK INQUIRY");
+    if (m_sale.PriceReductionMode)
+        modes << QStringLiteral("PRICE REDUCT");
+    if (m_sale.ItemsMode)
+        modes << QStringLiteral("ITEMS MODE");
+    lblMode->setText(modes.join(QStringLiteral(" + ")));
+    lblMode->setVisible(!modes.isEmpty());
+
+    int items = 0;
+    for (const GridRow& row : m_sale.grid().rows())
+        items += unitsOf(row);
+    lblSaleSummary->setText(QStringLiteral("Items: %1      Sub Total: %2").arg(items).arg(Fmt::Money(m_sale.SubTotal)));
+}
+
+int frmSales::unitsOf(const GridRow& row)
+{
+    // Item and department lines carry their line number as code; their
+    // text starts "<units> X " for two units or more.
+    bool line = false;
+    row.code.toInt(&line);
+    if (!line)
+        return 0;
+    static const QRegularExpression units(QStringLiteral("^(\\d+) X "));
+    const QRegularExpressionMatch m = units.match(row.description);
+    return m.hasMatch() ? m.captured(1).toInt() : 1;
+}
+
+QString frmSales::keypadTitle() const
+{
+    const int action = m_sale.PendingKeypadAction;
+    if (action >= 1 && action <= Sale::DepartmentCount)
+        return m_sale.DepartmentNames.value(action - 1);
+    switch (action) {
+    case Sale::ReducedPriceAction: return QStringLiteral("Reduced Price");
+    case Sale::CardChargeAction: return QStringLiteral("Credit Card Charge");
+    case Sale::LayawayAction: return QStringLiteral("Layaway");
+    case Sale::DiscountAction: return QStringLiteral("Discount");
+    case Sale::CardAction: return QStringLiteral("Card");
+    case Sale::CouponAction: return QStringLiteral("Coupon");
+    case Sale::CashBackAction: return QStringLiteral("Cash Back");
+    }
+    return QStringLiteral("Amount");
 }
 
 void frmSales::LoadOnce()
@@ -313,12 +396,6 @@ void frmSales::LoadOnce()
     if (m_loaded)
         return;
     m_loaded = true;
-    // At the top of the screen, centred, as big as the screen allows.
-    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = s->availableGeometry();
-        resize(area.size());
-        move(area.left() + (area.width() - width()) / 2, area.top());
-    }
     m_sale.Load();
 }
 

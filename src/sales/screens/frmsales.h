@@ -5,6 +5,7 @@
 #include <QList>
 #include <QWidget>
 
+struct GridRow;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -66,6 +67,10 @@ private:
     /// NET TOTAL, Payment Due, the tenders, the adjustments and %.
     void connectTenderKeys();
     void refresh();
+    /// Units of an item or department row of the grid; 0 for other rows.
+    static int unitsOf(const GridRow& row);
+    /// What the keypad asks for, from the pending keypad action.
+    QString keypadTitle() const;
     /// Void, Suspend, Resume, Cancel, No Sale, RECEIPT, Home and the grid's
     /// row selection (frmsaleslineops.cpp).
     void connectLineOperations();
@@ -77,6 +82,8 @@ private:
 
     QLabel* lblDisplay1 = nullptr;
     QLabel* lblDisplay2 = nullptr;
+    QLabel* lblMode = nullptr;
+    QLabel* lblSaleSummary = nullptr;
     QTableView* flexGridSale = nullptr;
     QStackedWidget* m_departmentPages = nullptr;
     QFrame* fraDepartments = nullptr;

@@ -1,13 +1,8 @@
 #include "sales/screens/salekey.h"
 
-#include <QStyleOptionButton>
-#include <QStylePainter>
-
-SaleKey::SaleKey(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
+SaleKey::SaleKey(const QString& caption, QWidget* parent) : TouchKey(caption, parent)
 {
     setMinimumHeight(MinimumHeight);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // Touch keys never take the focus, so the scanner's keys reach the screen.
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -18,16 +13,5 @@ QSize SaleKey::sizeHint() const
 
 QSize SaleKey::minimumSizeHint() const
 {
-    return {48, MinimumHeight};
-}
-
-void SaleKey::paintEvent(QPaintEvent*)
-{
-    QStylePainter p(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    option.text.clear();
-    p.drawControl(QStyle::CE_PushButton, option);
-    const QRect area = rect().adjusted(4, 2, -4, -2);
-    p.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(), text(), QPalette::ButtonText);
+    return {MinimumSide, MinimumHeight};
 }

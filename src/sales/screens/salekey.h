@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QPushButton>
+#include "core/screens/touchkey.h"
 
-/// A touch key of the sales screens. Long captions (department names, "MORE
-/// DEPARTMENTS >>") wrap onto two lines instead of widening the screen, so
-/// the whole till fits on a 1024x768 display.
-class SaleKey : public QPushButton {
+/// A touch key of the sales screens. It never takes the focus, so a
+/// scanner's keys reach the screen, and it asks for little room, so the
+/// whole till fits on a 1024x768 display; long captions wrap.
+class SaleKey : public TouchKey {
     Q_OBJECT
 
 public:
@@ -15,7 +15,4 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
