@@ -15,6 +15,9 @@ frmAdminPassword::frmAdminPassword(QWidget* parent) : QWidget(parent, Qt::Dialog
     setObjectName(QStringLiteral("frmAdminPassword"));
     setWindowTitle(QStringLiteral("Administrator Password"));
     setWindowModality(Qt::ApplicationModal);
+    // Framed like the message windows, so it stands out over the login screen.
+    setAttribute(Qt::WA_StyledBackground);
+    setProperty("role", QStringLiteral("dialog"));
     auto* lblTitle = new QLabel(QStringLiteral("Set the administrator password"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setProperty("role", QStringLiteral("title"));

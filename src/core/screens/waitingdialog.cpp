@@ -47,7 +47,9 @@ private:
 } // namespace
 
 WaitingDialog::WaitingDialog(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), m_backdrop(new Backdrop)
+    // Above everything, as its cover is: a window manager must never stack
+    // the cover over the dialog the whole program is waiting on.
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_backdrop(new Backdrop)
 {
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_StyledBackground);
