@@ -50,4 +50,9 @@ double RoundHalfEven(double value, int decimals)
     return result / scale;
 }
 
+qint64 Pence(double pounds)
+{
+    return qint64(std::llround(RoundHalfEven(pounds, 2) * 100));
+}
+
 } // namespace Fmt

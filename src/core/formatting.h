@@ -18,4 +18,7 @@ QString SqlDateTime(const QDateTime& dt);
 /// Rounds half to even on the double, to the given decimals
 /// (0.125 -> 0.12, 0.375 -> 0.38).
 double RoundHalfEven(double value, int decimals = 2);
+/// An amount in pounds as whole pence, rounded by the same rule, for adding
+/// money exactly.
+qint64 Pence(double pounds);
 } // namespace Fmt
