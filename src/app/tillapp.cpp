@@ -22,6 +22,7 @@
 #include "devices/printerfactory.h"
 #include "devices/receipts.h"
 #include "devices/serialpoledisplay.h"
+#include "history/screens/frmhistory.h"
 #include "sales/sale.h"
 #include "sales/screens/frmitems.h"
 #include "sales/screens/frmsales.h"
@@ -100,6 +101,10 @@ void TillApp::buildSubsystemScreens()
     m_sale->setTenderDevices(m_cashDrawer, m_receipts.get(), nullptr);
     m_sales = addScreen<frmSales>(QStringLiteral("frmSales"), *m_sale, m_keypad, &m_screens);
     addScreen<frmItems>(QStringLiteral("frmItems"), *m_sale, &m_screens);
+
+    // History: both menus open it through MenuNavigation::openHistory; it
+    // takes the keypad's Enter for target 13 and reprints with the receipts.
+    addScreen<frmHistory>(QStringLiteral("frmHistory"), *m_context, m_receipts.get(), m_keypad, m_keyboard);
 }
 
 void TillApp::wire()
