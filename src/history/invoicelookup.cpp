@@ -11,39 +11,62 @@ QString unitsBefore(qint64 units, const QString& separator)
 }
 } // namespace
 
-std::optional<Row> InvoiceLookup::one(const QString& sql, const QVariantList& params)
+std::optional<Row> InvoiceLookup::one(const QString& statement, const QVariantList& params)
 {
-    const Rows rows = m_db.query(sql, params);
+    const Rows rows = m_db.query(statement, params);
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
 }
 
+QString InvoiceLookup::sql(Statement statement)
+{
+    switch (statement) {
+    case Find:
+        // The server would list them in whatever order its plan gives; by
+        // start time, then number, two searches of the same window agree.
+        return QStringLiteral("select * from invoice where date=? and starttime between ? and ? "
+                              "order by starttime asc, invoiceid asc");
+    case First:
+        return QStringLiteral("select * from invoice where date=? order by invoiceid asc limit 1");
+    case Last:
+        return QStringLiteral("select * from invoice where date=? order by invoiceid desc limit 1");
+    case InvoiceOfDay:
+        // A primary-key lookup checked against the day: "next" is exactly
+        // the next number, never a walk to wherever the next row of the day is.
+        return QStringLiteral("select * from invoice where date=? and invoiceid=? order by invoiceid asc limit 1");
+    case SaleLines:
+        return QStringLiteral("select * from sale where units > 0 and invoiceid=? order by saleid asc");
+    case Offers:
+        return QStringLiteral("select offerid, description, sum(reduction) as reduction, count(*) as units  "
+                              "from invoiceoffer where invoiceid=? group by offerid");
+    case Taxes:
+        return QStringLiteral("select sum(total) as totalamount, taxid, taxname from invoicetaxes where invoiceid=? "
+                              "group by taxid");
+    case Refunds:
+        return QStringLiteral("select * from refund where invoiceid=?");
+    }
+    return {};
+}
+
 Rows InvoiceLookup::find(const QDate& day, const QTime& from, const QTime& to)
 {
-    // The server would list them in whatever order its plan gives; by start
-    // time, then number, two searches of the same window agree.
-    return m_db.query(QStringLiteral("select * from invoice where date=? and starttime between ? and ? "
-                                     "order by starttime asc, invoiceid asc"),
-                      {day, from, to});
+    return m_db.query(sql(Find), {day, from, to});
 }
 
 std::optional<Row> InvoiceLookup::first(const QDate& day)
 {
-    return one(QStringLiteral("select * from invoice where date=? order by invoiceid asc limit 1"), {day});
+    return one(sql(First), {day});
 }
 
 std::optional<Row> InvoiceLookup::last(const QDate& day)
 {
-    return one(QStringLiteral("select * from invoice where date=? order by invoiceid desc limit 1"), {day});
+    return one(sql(Last), {day});
 }
 
 std::optional<Row> InvoiceLookup::invoiceOfDay(const QDate& day, qint64 invoiceId)
 {
-    // A primary-key lookup checked against the day: "next" is exactly the
-    // next number, never a walk to wherever the next row of the day is.
-    return one(QStringLiteral("select * from invoice where date=? and invoiceid=? order by invoiceid asc limit 1"),
-               {day, invoiceId});
+    return one(sql(InvoiceOfDay), {day, invoiceId});
 }
 
 void InvoiceLookup::lines(qint64 invoiceId, double refundTotal, const std::function<void(const HistoryLine&)>& add)
@@ -52,8 +75,7 @@ void InvoiceLookup::lines(qint64 invoiceId, double refundTotal, const std::funct
     // every row read, also one that gets no row here. Rows of no units (offer
     // deductions) and the negative rows of refunds are not lines.
     int counter = 0;
-    for (const Row& sale : m_db.query(
-             QStringLiteral("select * from sale where units > 0 and invoiceid=? order by saleid asc"), {invoiceId})) {
+    for (const Row& sale : m_db.query(sql(SaleLines), {invoiceId})) {
         ++counter;
         QString prefix;
         switch (sale.integer(QStringLiteral("voidcancel"))) {
@@ -76,10 +98,7 @@ void InvoiceLookup::lines(qint64 invoiceId, double refundTotal, const std::funct
     }
 
     // Offer deductions, one row per offer however often it was applied.
-    for (const Row& offer : m_db.query(QStringLiteral("select offerid, description, sum(reduction) as reduction, "
-                                                      "count(*) as units  from invoiceoffer where invoiceid=? "
-                                                      "group by offerid"),
-                                       {invoiceId})) {
+    for (const Row& offer : m_db.query(sql(Offers), {invoiceId})) {
         add({QStringLiteral("-D") + offer.text(QStringLiteral("offerid")),
              unitsBefore(offer.integer(QStringLiteral("units")), QStringLiteral("X")) +
                  offer.text(QStringLiteral("description")),
@@ -87,15 +106,13 @@ void InvoiceLookup::lines(qint64 invoiceId, double refundTotal, const std::funct
     }
 
     // Taxes, summed per tax.
-    for (const Row& tax : m_db.query(QStringLiteral("select sum(total) as totalamount, taxid, taxname from invoicetaxes "
-                                                    "where invoiceid=? group by taxid"),
-                                     {invoiceId})) {
+    for (const Row& tax : m_db.query(sql(Taxes), {invoiceId})) {
         add({QStringLiteral("-T") + tax.text(QStringLiteral("taxid")), tax.text(QStringLiteral("taxname")),
              valueText(tax.value(QStringLiteral("totalamount")))});
     }
 
     // Refunds: the amount is the money of the whole row, whatever its units.
-    for (const Row& refund : m_db.query(QStringLiteral("select * from refund where invoiceid=?"), {invoiceId})) {
+    for (const Row& refund : m_db.query(sql(Refunds), {invoiceId})) {
         add({QStringLiteral("0"),
              QStringLiteral("Refund ") + unitsBefore(refund.integer(QStringLiteral("units")), QStringLiteral(" X ")) +
                  refund.text(QStringLiteral("description")),

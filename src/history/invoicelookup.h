@@ -25,6 +25,10 @@ struct InvoiceHeaderText {
 /// DbError.
 class InvoiceLookup {
 public:
+    /// The statements, by what they fetch (benchmarks explain them).
+    enum Statement { Find, First, Last, InvoiceOfDay, SaleLines, Offers, Taxes, Refunds };
+    static QString sql(Statement statement);
+
     explicit InvoiceLookup(Database& db) : m_db(db) {}
 
     /// Invoices of `day` started from `from` to `to`, both inclusive, by
@@ -50,7 +54,7 @@ public:
     static InvoiceHeaderText header(const Row& invoice);
 
 private:
-    std::optional<Row> one(const QString& sql, const QVariantList& params);
+    std::optional<Row> one(const QString& statement, const QVariantList& params);
 
     Database& m_db;
 };
