@@ -2,7 +2,18 @@
 
 # Logic library: QtCore only, never widgets. Only core links Qt SQL, and
 # privately, so everything else reaches the database through core::Database.
+# Every logic library is listed for the layer check (tests/layers), which
+# fails when one of them compiles against QtWidgets.
 function(tillora_logic_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  tillora_device_library(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
+  set_property(GLOBAL APPEND PROPERTY TILLORA_LOGIC_LIBRARIES ${name})
+endfunction()
+
+# The device implementations: like a logic library, but free to draw and
+# print (Qt Gui, Print Support). Logic reaches devices only through
+# tillora_device_interfaces.
+function(tillora_device_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC tillora_common Qt6::Core ${ARG_LIBS})

@@ -109,10 +109,11 @@ void TillApp::buildSubsystemScreens()
 
 void TillApp::wire()
 {
-    m_main->setPoleDisplay(m_poleDisplay);
     // Start-up step: the pole display is opened through the sales screen,
     // which is thereby loaded hidden.
-    m_main->setPoleDisplayInit([this] { m_sales->IniPoleDisplay(); });
+    QObject::connect(m_main, &frmMain::poleDisplayStartRequested, m_sales, &frmSales::IniPoleDisplay);
+    QObject::connect(m_main, &frmMain::terminalClosed, m_main,
+                     [this] { m_poleDisplay->DisplayTitle(QStringLiteral("TERMINAL CLOSED")); });
 
     QObject::connect(m_splash.get(), &frmSplash::finished, m_login, [this] {
         if (!LoginLoad()) {

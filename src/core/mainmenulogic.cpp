@@ -8,6 +8,16 @@
 
 #include <cmath>
 
+std::optional<QList<Permissions::Button>> MainMenuLogic::DeniedButtons()
+{
+    try {
+        return Permissions::DeniedButtons(m_till.db, m_till.session.CurrentStaff);
+    } catch (const DbError& e) {
+        m_till.messages.ShowError(e.text());
+        return std::nullopt;
+    }
+}
+
 void MainMenuLogic::InitializeSettings()
 {
     Session& s = m_till.session;

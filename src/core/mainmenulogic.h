@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/permissions.h"
+
 #include <QDateTime>
+#include <optional>
 #include <QString>
 
 struct TillContext;
@@ -18,6 +21,10 @@ public:
     /// Shows "<n> Product type(s) about to expire. ..." when batches in stock
     /// are within their product's alert days.
     void CheckExpireQty();
+
+    /// The buttons denied to CurrentStaff; nothing (the failure shown) when
+    /// the permissions cannot be read.
+    std::optional<QList<Permissions::Button>> DeniedButtons();
 
     /// "09-05-2012  14:7": day and month two digits, year four, two blanks,
     /// hour and minute as plain numbers.

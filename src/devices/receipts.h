@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include "devices/invoicereceipts.h"
 
 class Printer;
 class Row;
@@ -8,15 +8,15 @@ struct TillContext;
 
 /// The invoice receipt, always built from the database so that the receipt
 /// of a finished sale and a reprint from the history look the same.
-class Receipts {
+class Receipts : public InvoiceReceipts {
 public:
     Receipts(TillContext& till, Printer& printer);
 
     /// The last invoice (after a sale, and the RECEIPT key): the session's
     /// CurrentInvoiceId when set, else the newest in the database.
-    bool PrintLastInvoice();
+    bool PrintLastInvoice() override;
     /// A given invoice (reprints); adds the shop's advertisement.
-    bool PrintInvoice(qint64 invoiceid);
+    bool PrintInvoice(qint64 invoiceid) override;
 
 private:
     /// False when nothing was printed (a sale open, no such invoice, an error).

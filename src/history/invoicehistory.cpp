@@ -5,7 +5,7 @@
 #include "core/formatting.h"
 #include "core/messages.h"
 #include "core/tillcontext.h"
-#include "devices/receipts.h"
+#include "devices/invoicereceipts.h"
 
 #include <optional>
 
@@ -28,7 +28,7 @@ std::optional<int> wholeNumber(const QString& text, int max)
 }
 } // namespace
 
-InvoiceHistory::InvoiceHistory(TillContext& till, Receipts* receipts, QObject* parent)
+InvoiceHistory::InvoiceHistory(TillContext& till, InvoiceReceipts* receipts, QObject* parent)
     : QObject(parent), m_till(till), m_receipts(receipts), m_lookup(till.db), m_day(till.clock.now().date())
 {
 }

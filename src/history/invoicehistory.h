@@ -7,7 +7,7 @@
 #include <QDate>
 #include <QObject>
 
-class Receipts;
+class InvoiceReceipts;
 struct TillContext;
 
 /// Browsing past invoices: the chosen day, the search results, the invoice
@@ -30,7 +30,7 @@ public:
     static QString selectInvoiceText() { return QStringLiteral("Please select any invoice"); }
 
     /// `receipts` may be null (no printer wired): Print then says so.
-    InvoiceHistory(TillContext& till, Receipts* receipts, QObject* parent = nullptr);
+    InvoiceHistory(TillContext& till, InvoiceReceipts* receipts, QObject* parent = nullptr);
 
     // The day being browsed, today at the start.
     QDate selectedDay() const { return m_day; }
@@ -78,7 +78,7 @@ private:
     void showStep(const std::function<std::optional<Row>()>& query);
 
     TillContext& m_till;
-    Receipts* m_receipts;
+    InvoiceReceipts* m_receipts;
     InvoiceLookup m_lookup;
     InvoiceResultsModel m_results;
     InvoiceLinesModel m_lines;

@@ -14,7 +14,7 @@ class CashDrawer;
 class DbError;
 class Keypad;
 class PoleDisplay;
-class Receipts;
+class InvoiceReceipts;
 struct TillContext;
 
 /// The product found by the last scan.
@@ -133,7 +133,7 @@ public:
 
     /// The drawer and receipt used at completion, and the card terminal for
     /// card tenders when card processing is on (null: card tenders refused).
-    void setTenderDevices(CashDrawer* drawer, Receipts* receipts, CardPaymentRequests* card);
+    void setTenderDevices(CashDrawer* drawer, InvoiceReceipts* receipts, CardPaymentRequests* card);
 
     void NetTotalKey();        // cmdNetTotal
     void PaymentDueKey();      // cmdDue
@@ -190,7 +190,7 @@ private:
     void applyDiscount();
 
     CashDrawer* m_drawer = nullptr;
-    Receipts* m_receipts = nullptr;
+    InvoiceReceipts* m_receipts = nullptr;
     CardPaymentRequests* m_card = nullptr;
 
 public:

@@ -11,7 +11,7 @@
 #include "core/session.h"
 #include "core/tillcontext.h"
 #include "devices/poledisplay.h"
-#include "devices/receipts.h"
+#include "devices/invoicereceipts.h"
 #include "sales/invoicecompletion.h"
 #include "sales/suspendstore.h"
 #include "sales/voidcancelstore.h"

@@ -9,7 +9,7 @@
 #include "core/tillcontext.h"
 #include "devices/cashdrawer.h"
 #include "devices/poledisplay.h"
-#include "devices/receipts.h"
+#include "devices/invoicereceipts.h"
 #include "sales/cardpaymentrequests.h"
 #include "sales/invoicecompletion.h"
 #include "sales/offerengine.h"
@@ -32,7 +32,7 @@ void replaceRows(SaleGridModel& grid, bool (*isKind)(const QString&), const QLis
 }
 } // namespace
 
-void Sale::setTenderDevices(CashDrawer* drawer, Receipts* receipts, CardPaymentRequests* card)
+void Sale::setTenderDevices(CashDrawer* drawer, InvoiceReceipts* receipts, CardPaymentRequests* card)
 {
     m_drawer = drawer;
     m_receipts = receipts;

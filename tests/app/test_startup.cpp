@@ -73,7 +73,6 @@ class TestStartup : public QObject {
         options.clock = &t.clock();
         options.poleDisplay = &pole;
         app = std::make_unique<TillApp>(options);
-        app->mainMenu().setPoleDisplay(&pole);
         pole.calls.clear();
     }
 

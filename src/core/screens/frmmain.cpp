@@ -2,7 +2,6 @@
 
 #include "core/analysislink.h"
 #include "core/clock.h"
-#include "core/database.h"
 #include "core/loginservice.h"
 #include "core/mainmenulogic.h"
 #include "core/messages.h"
@@ -15,7 +14,6 @@
 #include "core/screens/touchstyle.h"
 #include "core/session.h"
 #include "core/tillcontext.h"
-#include "devices/poledisplay.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -160,8 +158,7 @@ void frmMain::FormLoad()
     ApplyPermissionGating();
     KeepOnTop(&m_keyboard, true);
     m_logic.InitializeSettings();
-    if (m_poleInit)
-        m_poleInit();
+    emit poleDisplayStartRequested();
     m_logic.CheckExpireQty();
     UpdateClock();
     Timer4.start();
@@ -183,21 +180,18 @@ void frmMain::resizeEvent(QResizeEvent* event)
 
 void frmMain::ApplyPermissionGating()
 {
-    try {
-        const QList<Permissions::Button> denied = Permissions::DeniedButtons(m_till.db, m_till.session.CurrentStaff);
-        PermissionGate::Apply(m_screens, denied);
-        m_analysisDenied = denied.contains(Permissions::Button{MainName, cmdBusinessAnalysis->objectName()});
-        if (m_analysis.busy())
-            cmdBusinessAnalysis->setEnabled(false);
-    } catch (const DbError& e) {
-        m_till.messages.ShowError(e.text());
-    }
+    const auto denied = m_logic.DeniedButtons();
+    if (!denied)
+        return;
+    PermissionGate::Apply(m_screens, *denied);
+    m_analysisDenied = denied->contains(Permissions::Button{MainName, cmdBusinessAnalysis->objectName()});
+    if (m_analysis.busy())
+        cmdBusinessAnalysis->setEnabled(false);
 }
 
 void frmMain::showTerminalClosed()
 {
-    if (m_pole)
-        m_pole->DisplayTitle(QStringLiteral("TERMINAL CLOSED"));
+    emit terminalClosed();
 }
 
 void frmMain::cmdLogout_Click()

@@ -9,7 +9,6 @@
 class AnalysisLink;
 class LoginService;
 class MainMenuLogic;
-class PoleDisplay;
 class QLabel;
 class QPushButton;
 class ScreenRegistry;
@@ -26,12 +25,6 @@ public:
     frmMain(TillContext& till, ScreenRegistry& screens, LoginService& login, MainMenuLogic& logic,
             AnalysisLink& analysis, frmKeyboard& keyboard, QWidget* parent = nullptr);
 
-    /// The pole display for "TERMINAL CLOSED"; may be null (no display).
-    void setPoleDisplay(PoleDisplay* pole) { m_pole = pole; }
-    /// Start-up step that initialises the pole display (through the sales
-    /// screen once there is one). Unset: nothing.
-    void setPoleDisplayInit(std::function<void()> init) { m_poleInit = std::move(init); }
-
     /// Shows the menu after a login: the first time with every load step,
     /// afterwards with the new staff name and gating.
     void ShowAfterLogin();
@@ -45,6 +38,11 @@ public:
 signals:
     /// Shut Down finished: the program ends.
     void shutDownRequested();
+    /// The first load's pole display step: the app opens the display
+    /// (through the sales screen, which is thereby loaded).
+    void poleDisplayStartRequested();
+    /// Logout or shut-down closed the till: the pole display says so.
+    void terminalClosed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -63,8 +61,6 @@ private:
     MainMenuLogic& m_logic;
     AnalysisLink& m_analysis;
     frmKeyboard& m_keyboard;
-    PoleDisplay* m_pole = nullptr;
-    std::function<void()> m_poleInit;
     bool m_loaded = false;
     QSize m_screenSize;
     QWidget* fraMain;

@@ -45,7 +45,7 @@ int twips(int t)
 }
 } // namespace
 
-frmHistory::frmHistory(TillContext& till, Receipts* receipts, Keypad& keypad, frmKeyboard* keyboard, QWidget* parent)
+frmHistory::frmHistory(TillContext& till, InvoiceReceipts* receipts, Keypad& keypad, frmKeyboard* keyboard, QWidget* parent)
     : QWidget(parent), m_till(till), m_keypad(keypad), m_keyboard(keyboard),
       m_history(new InvoiceHistory(till, receipts, this))
 {

@@ -11,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class Receipts;
+class InvoiceReceipts;
 class frmKeyboard;
 struct Session;
 struct TillContext;
@@ -28,7 +28,7 @@ class frmHistory : public QWidget, public KeypadReceiver {
 public:
     /// `receipts` prints the reprints; `keyboard` comes up for the time boxes
     /// while the VirtualKeyboard switch is on (either may be null).
-    frmHistory(TillContext& till, Receipts* receipts, Keypad& keypad, frmKeyboard* keyboard, QWidget* parent = nullptr);
+    frmHistory(TillContext& till, InvoiceReceipts* receipts, Keypad& keypad, frmKeyboard* keyboard, QWidget* parent = nullptr);
     ~frmHistory() override;
 
     InvoiceHistory& history() { return *m_history; }
