@@ -10,7 +10,7 @@ CREATE TABLE schemaversion (
  version INT NOT NULL PRIMARY KEY,
  applied DATETIME NOT NULL
 ) ENGINE=InnoDB;
-INSERT INTO schemaversion VALUES (1, NOW());
+INSERT INTO schemaversion VALUES (2, NOW());
 CREATE TABLE category (
  categoryid INT NOT NULL PRIMARY KEY,
  name VARCHAR(100) NOT NULL DEFAULT ''
@@ -329,5 +329,12 @@ CREATE TABLE suspendedsale (
  salecustomerid INT NOT NULL DEFAULT 0,
  customercredit DOUBLE NOT NULL DEFAULT 0,
  customercreditlimit DOUBLE NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+/* Which till opened each invoice (the till's name from its own settings),
+   so that each till finds its own unfinished and suspended sale. */
+CREATE TABLE invoicetill (
+ invoiceid INT NOT NULL PRIMARY KEY,
+ till VARCHAR(64) NOT NULL DEFAULT '',
+ KEY ix_invoicetill_till (till, invoiceid)
 ) ENGINE=InnoDB;
 End Of File

@@ -129,7 +129,16 @@ int main(int argc, char** argv)
     againStatements = (t.db().statementCount() - againStatements) / 50;
     std::sort(again.begin(), again.end());
 
+    // Each NET TOTAL commits its rows: the figures depend on whether the
+    // server flushes its log at every commit, so say which kind it was.
+    const Rows server = t.db().query(QStringLiteral("select @@innodb_flush_log_at_trx_commit as flush, "
+                                                    "@@innodb_doublewrite as doublewrite"));
+    const bool durable = server.first().integer(QStringLiteral("flush")) == 1 &&
+                         server.first().integer(QStringLiteral("doublewrite")) != 0;
     std::printf("NET TOTAL, 100 lines over 40 products, 200 offers, 2 taxes per product\n");
+    std::printf("  server: %s (innodb_flush_log_at_trx_commit=%lld, doublewrite=%lld)\n",
+                durable ? "durable, as the shop's" : "fast test server, not durable",
+                server.first().integer(QStringLiteral("flush")), server.first().integer(QStringLiteral("doublewrite")));
     std::printf("  %d applications, %d tax lines; same rows as the paged walk: %s\n", fast.applications,
                 int(fastRows.taxes.size()), same ? "yes" : "NO");
     std::printf("  %-22s %10s %12s\n", "", "ms (median)", "statements");

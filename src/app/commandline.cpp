@@ -6,6 +6,7 @@
 #include "core/errorlog.h"
 #include "core/messages.h"
 #include "core/schemarunner.h"
+#include "core/schemaupgrade.h"
 #include "core/session.h"
 #include "core/settingsfile.h"
 #include "core/tillcontext.h"
@@ -19,16 +20,34 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-namespace {
+#include <unistd.h>
 
-/// Messages for the console: errors to stderr, questions answered Yes
-/// (the caller asked for the command explicitly).
-class ConsoleMessages : public Messages {
-public:
-    void ShowError(const QString& m) override { QTextStream(stderr) << "error: " << m << Qt::endl; }
-    void ShowInfo(const QString& m) override { QTextStream(stdout) << m << Qt::endl; }
-    int AskConfirm(const QString&) override { return Yes; }
-};
+void ConsoleMessages::ShowError(const QString& m)
+{
+    QTextStream(stderr) << "error: " << m << Qt::endl;
+}
+
+void ConsoleMessages::ShowInfo(const QString& m)
+{
+    QTextStream(stdout) << m << Qt::endl;
+}
+
+int ConsoleMessages::AskConfirm(const QString& m)
+{
+    if (!hasTerminal())
+        return No;
+    QTextStream out(stdout);
+    out << m << " [type yes to go on] " << Qt::flush;
+    QTextStream in(stdin);
+    return in.readLine().trimmed().compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ? Yes : No;
+}
+
+bool ConsoleMessages::hasTerminal() const
+{
+    return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+}
+
+namespace {
 
 QString readSecretFile(const QString& path)
 {
@@ -78,6 +97,93 @@ int PrintInvoiceCommand(const SettingsFile& settings, Messages& messages, const 
     return Receipts(till, *printer).PrintInvoice(id) ? 0 : 1;
 }
 
+/// Whether the server already holds the named database (-1: not reachable).
+int DatabaseExists(const ConnectionSettings& cs, const QString& name, Messages& messages, const ErrorLog& log)
+{
+    Session session;
+    Database server(session, nullptr, nullptr);
+    QString error;
+    if (!server.ConnectDatabase(cs, QString(), &error)) {
+        log.WriteErrorLog(error);
+        messages.ShowError(QStringLiteral("The database server could not be reached: ") + error);
+        return -1;
+    }
+    try {
+        return server.scalar(QStringLiteral("select count(*) from information_schema.schemata where schema_name=?"),
+                             {name})
+                           .toInt() > 0
+                   ? 1
+                   : 0;
+    } catch (const DbError& e) {
+        log.WriteErrorLog(e.text());
+        messages.ShowError(e.text());
+        return -1;
+    }
+}
+
+/// Recreates the shop's database from the creation script. A database that
+/// exists is replaced only when the person at the terminal says so, or when
+/// the caller said so with --replace-existing-database.
+int SetupDatabaseCommand(const ConnectionSettings& cs, const QString& name, const QString& scriptPath,
+                         bool replaceExisting, ConsoleMessages& messages, const ErrorLog& log)
+{
+    const int exists = DatabaseExists(cs, name, messages, log);
+    if (exists < 0)
+        return 1;
+    if (exists == 1 && !replaceExisting) {
+        if (!messages.hasTerminal()) {
+            messages.ShowError(QStringLiteral("Database %1 already exists and holds the shop's data; it was not replaced. "
+                                              "To replace it (all its data is lost) add --replace-existing-database.")
+                                   .arg(name));
+            return 1;
+        }
+        if (messages.AskConfirm(QStringLiteral("Database %1 already exists. Replacing it deletes every sale, product "
+                                               "and customer in it. Replace it?")
+                                    .arg(name)) != Messages::Yes) {
+            messages.ShowInfo(QStringLiteral("Database %1 was left as it was.").arg(name));
+            return 1;
+        }
+    }
+    SchemaRunner runner(&messages, &log);
+    return runner.SetupDatabase(cs, scriptPath, false).failed ? 1 : 0;
+}
+
+/// Creates the shop's database when the server has none, otherwise brings
+/// its schema up to date in place. Never deletes anything.
+int UpgradeDatabaseCommand(const ConnectionSettings& cs, const QString& name, const QString& scriptPath,
+                           Messages& messages, const ErrorLog& log)
+{
+    const int exists = DatabaseExists(cs, name, messages, log);
+    if (exists < 0)
+        return 1;
+    if (exists == 0) {
+        SchemaRunner runner(&messages, &log);
+        if (runner.SetupDatabase(cs, scriptPath, false).failed)
+            return 1;
+    }
+    Session session;
+    Database db(session, nullptr, nullptr);
+    QString error;
+    if (!db.ConnectDatabase(cs, name, &error)) {
+        log.WriteErrorLog(error);
+        messages.ShowError(error);
+        return 1;
+    }
+    try {
+        const SchemaUpgrade::Result r = SchemaUpgrade::upgrade(db);
+        for (const QString& step : r.applied)
+            messages.ShowInfo(QStringLiteral("Database %1 upgraded to %2").arg(name, step));
+        if (exists == 1 && r.applied.isEmpty())
+            messages.ShowInfo(QStringLiteral("Database %1 is up to date (version %2)").arg(name).arg(r.to));
+        return 0;
+    } catch (const DbError& e) {
+        const QString text = QStringLiteral("Database %1 could not be upgraded: %2").arg(name, e.text());
+        log.WriteErrorLog(text);
+        messages.ShowError(text);
+        return 1;
+    }
+}
+
 } // namespace
 
 bool CommandLineNeedsFonts(int argc, char** argv)
@@ -90,13 +196,30 @@ bool CommandLineNeedsFonts(int argc, char** argv)
 
 std::optional<int> RunCommandLine(const QStringList& args)
 {
+    ConsoleMessages console;
+    return RunCommandLine(args, console);
+}
+
+std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& messages)
+{
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Tillora point of sale"));
     p.addHelpOption();
     QCommandLineOption initSettings(QStringLiteral("init-settings"),
                                     QStringLiteral("Write the connection settings into quendal.dll in the application folder (created when missing; an administrator password is kept)."));
     QCommandLineOption setupDb(QStringLiteral("setup-database"),
-                               QStringLiteral("Create database retaildb from retaildbstructure.sql (all data is lost)."));
+                               QStringLiteral("Create database retaildb from retaildbstructure.sql. An existing "
+                                              "database is replaced (all its data is lost) only after a yes on the "
+                                              "terminal, or with --replace-existing-database."));
+    QCommandLineOption replaceExisting(QStringLiteral("replace-existing-database"),
+                                       QStringLiteral("With --setup-database: replace an existing database without asking."));
+    QCommandLineOption upgradeDb(QStringLiteral("upgrade-database"),
+                                 QStringLiteral("Create database retaildb when the server has none, otherwise bring it "
+                                                "to this program's schema version, keeping every row."));
+    QCommandLineOption database(QStringLiteral("database"),
+                                QStringLiteral("Database the two commands above work on (default retaildb; the script "
+                                               "must create that name)."),
+                                QStringLiteral("name"), QStringLiteral("retaildb"));
     QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Database server (host or host:port)."),
                               QStringLiteral("server"));
     QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Database user."), QStringLiteral("user"));
@@ -108,7 +231,7 @@ std::optional<int> RunCommandLine(const QStringList& args)
                                     QStringLiteral("Print the receipt of invoice N (to a PDF file with --pdf)."),
                                     QStringLiteral("N"));
     QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("PDF file for --print-invoice."), QStringLiteral("file"));
-    p.addOptions({initSettings, setupDb, server, user, passwordFile, script, printInvoice, pdf});
+    p.addOptions({initSettings, setupDb, replaceExisting, upgradeDb, database, server, user, passwordFile, script, printInvoice, pdf});
     // Qt's own single-dash arguments (-platform, -style, ...) belong to the
     // till's QApplication; only a mistyped "--" option of ours is an error.
     if (!p.parse(args)) {
@@ -124,11 +247,10 @@ std::optional<int> RunCommandLine(const QStringList& args)
     if (p.isSet(QStringLiteral("help")))
         p.showHelp();
 
-    if (!p.isSet(initSettings) && !p.isSet(setupDb) && !p.isSet(printInvoice))
+    if (!p.isSet(initSettings) && !p.isSet(setupDb) && !p.isSet(upgradeDb) && !p.isSet(printInvoice))
         return std::nullopt;
 
     QDir().mkpath(AppFolder::path());
-    ConsoleMessages messages;
     ErrorLog log(AppFolder::filePath(QStringLiteral("Errorlog.log")));
     SettingsFile settings(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey());
 
@@ -152,15 +274,15 @@ std::optional<int> RunCommandLine(const QStringList& args)
             return 1;
         }
     }
-    if (p.isSet(setupDb)) {
+    if (p.isSet(setupDb) || p.isSet(upgradeDb)) {
         ConnectionSettings cs;
         if (!readConnection(settings, messages, log, &cs))
             return 1;
         const QString scriptPath =
             p.isSet(script) ? p.value(script) : AppFolder::filePath(QStringLiteral("retaildbstructure.sql"));
-        SchemaRunner runner(&messages, &log);
-        const auto result = runner.SetupDatabase(cs, scriptPath, false);
-        return result.failed ? 1 : 0;
+        if (p.isSet(setupDb))
+            return SetupDatabaseCommand(cs, p.value(database), scriptPath, p.isSet(replaceExisting), messages, log);
+        return UpgradeDatabaseCommand(cs, p.value(database), scriptPath, messages, log);
     }
     if (p.isSet(printInvoice))
         return PrintInvoiceCommand(settings, messages, log, p.value(printInvoice), p.value(pdf));

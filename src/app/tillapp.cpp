@@ -5,6 +5,8 @@
 #include "core/detachedprocesslauncher.h"
 #include "core/loginservice.h"
 #include "core/mainmenulogic.h"
+#include "core/schemaupgrade.h"
+#include "core/tillidentity.h"
 #include "core/screens/dialogmessages.h"
 #include "core/screens/frmconfirm.h"
 #include "core/screens/frmkeyboard.h"
@@ -38,6 +40,7 @@ TillApp::TillApp(Options options)
       m_settings(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey())
 {
     QDir().mkpath(AppFolder::path());
+    m_session.TillName = TillIdentity::read(AppFolder::filePath(QStringLiteral("till.ini")));
     m_message = std::make_unique<frmMessage>();
     m_confirm = std::make_unique<frmConfirm>();
     m_dialogMessages = std::make_unique<DialogMessages>(*m_message, *m_confirm);
@@ -161,6 +164,17 @@ bool TillApp::LoginLoad()
         m_log.WriteErrorLog(error);
         m_messages->ShowError(QStringLiteral(
             "MySQL database not connected. Please do MySQL server settings through following settings window ..."));
+        return false;
+    }
+    // A database left at an older version (a till started without the
+    // scripts) is brought up to date in place before anything reads it.
+    try {
+        const SchemaUpgrade::Result r = SchemaUpgrade::upgrade(*m_db);
+        for (const QString& step : r.applied)
+            m_log.WriteErrorLog(QStringLiteral("Database upgraded to ") + step);
+    } catch (const DbError& e) {
+        m_log.WriteErrorLog(e.operation() + QStringLiteral(": ") + e.text());
+        m_messages->ShowError(QStringLiteral("The shop's database could not be brought up to date: ") + e.text());
         return false;
     }
     return true;

@@ -23,11 +23,59 @@ QString errorText(const QSqlError& e)
         t = e.driverText() + QStringLiteral(": ") + t;
     return t.trimmed();
 }
+
+// The client's and the server's codes for a connection that is gone: the
+// server went away or restarted, the link broke, the connection was killed
+// or timed out, the server is shutting down or cannot be reached.
+bool isConnectionLost(const QSqlError& e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    if (!ok)
+        return false;
+    switch (code) {
+    case 2002: // cannot connect through the socket
+    case 2003: // cannot connect to the server
+    case 2006: // server has gone away
+    case 2013: // lost connection during a query
+    case 2055: // lost connection (system error)
+    case 1053: // server shutdown in progress
+    case 1927: // connection was killed
+    case 4031: // disconnected for inactivity
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a statement that met a lost connection can be sent again as it
+// is: a read, or any statement the server never received (it found the
+// connection gone before sending). A write that may have run stays failed.
+bool safeToRepeat(const QString& sql, const QSqlError& e)
+{
+    if (e.nativeErrorCode() == QLatin1String("2006"))
+        return true;
+    const QString head = sql.trimmed().left(8).toLower();
+    return head.startsWith(QLatin1String("select")) || head.startsWith(QLatin1String("show"));
+}
 } // namespace
 
-DbError::DbError(const QString& operation, const QString& text)
-    : std::runtime_error(QString(operation + QStringLiteral(": ") + text).toStdString()), m_operation(operation), m_text(text)
+DbError::DbError(const QString& operation, const QString& text, bool connectionLost)
+    : std::runtime_error(QString(operation + QStringLiteral(": ") + text).toStdString()), m_operation(operation),
+      m_text(text), m_connectionLost(connectionLost)
 {
+}
+
+QString Database::lostConnectionText()
+{
+    return QStringLiteral("The connection to the database server was lost, so the last action was not saved. "
+                          "The sale is as it was: please do it again.");
+}
+
+QString Database::unreachableText()
+{
+    return QStringLiteral("The database server cannot be reached. Nothing was saved. Please check the server and "
+                          "its network cable, then try again.");
 }
 
 struct Database::Impl {
@@ -89,8 +137,59 @@ bool Database::ConnectDatabase(const ConnectionSettings& settings, const QString
     QSqlQuery q(d->db);
     q.exec(QStringLiteral("SET NAMES utf8mb4"));
     m_statements = 0;
+    m_canReopen = true;
+    m_connectionLost = false;
+    m_unitLost = false;
     m_session.DbConnected = true;
     return true;
+}
+
+bool Database::reopen(QString* error)
+{
+    if (!m_canReopen) {
+        *error = QStringLiteral("The database is not connected");
+        return false;
+    }
+    // While the server stays away a burst of statements fails at once
+    // instead of each waiting for its own attempt.
+    if (m_lastReopenFailure.isValid() && m_lastReopenFailure.elapsed() < 1000) {
+        *error = QStringLiteral("The database server cannot be reached");
+        return false;
+    }
+    d->clearPrepared();
+    d->db.close();
+    if (!d->db.open()) {
+        *error = errorText(d->db.lastError());
+        m_lastReopenFailure.start();
+        m_session.DbConnected = false;
+        if (m_log)
+            m_log->WriteErrorLog(QStringLiteral("Reconnecting to the database server failed: ") + *error);
+        return false;
+    }
+    QSqlQuery q(d->db);
+    q.exec(QStringLiteral("SET NAMES utf8mb4"));
+    m_lastReopenFailure.invalidate();
+    m_connectionLost = false;
+    m_session.DbConnected = true;
+    ++m_reconnects;
+    if (m_log)
+        m_log->WriteErrorLog(QStringLiteral("The connection to the database server was opened again"));
+    return true;
+}
+
+void Database::lost(const QString& operation, const QString& driverText)
+{
+    d->clearPrepared();
+    m_connectionLost = true;
+    if (m_log)
+        m_log->WriteErrorLog(QStringLiteral("%1: connection lost: %2").arg(operation, driverText));
+    if (m_inTransaction)
+        m_unitLost = true;
+}
+
+qint64 Database::connectionId()
+{
+    return scalar(QStringLiteral("select connection_id()")).toLongLong();
 }
 
 bool Database::isOpen() const
@@ -107,6 +206,9 @@ void Database::close()
         QSqlDatabase::removeDatabase(m_name);
     }
     m_inTransaction = false;
+    m_canReopen = false;
+    m_connectionLost = false;
+    m_unitLost = false;
 }
 
 void Database::report(const QString& text) const
@@ -117,8 +219,27 @@ void Database::report(const QString& text) const
         m_messages->ShowError(text);
 }
 
+void Database::reportFailure(const DbError& e, const QString& shown)
+{
+    if (m_log)
+        m_log->WriteErrorLog(e.operation() + QStringLiteral(": ") + e.text());
+    if (!m_messages)
+        return;
+    if (!e.connectionLost()) {
+        m_messages->ShowError(shown);
+        return;
+    }
+    // While the server stays away the failures of one action after another
+    // share one message (a reminder after a while); a connection that works
+    // again in between makes the next loss worth its own message.
+    if (m_lostShown.isValid() && m_lostShown.elapsed() < 10000)
+        return;
+    m_messages->ShowError(e.text());
+    m_lostShown.start();
+}
+
 namespace {
-QSqlQuery* prepare(QHash<QString, QSqlQuery*>& cache, QSqlDatabase& db, const QString& sql, QString* error)
+QSqlQuery* prepare(QHash<QString, QSqlQuery*>& cache, QSqlDatabase& db, const QString& sql, QSqlError* error)
 {
     auto it = cache.find(sql);
     if (it != cache.end())
@@ -126,7 +247,7 @@ QSqlQuery* prepare(QHash<QString, QSqlQuery*>& cache, QSqlDatabase& db, const QS
     auto* q = new QSqlQuery(db);
     q->setForwardOnly(true);
     if (!q->prepare(sql)) {
-        *error = errorText(q->lastError());
+        *error = q->lastError();
         delete q;
         return nullptr;
     }
@@ -161,18 +282,18 @@ Rows collect(QSqlQuery& q)
 // first row. Parameterless statements go as plain text (any statement works
 // that way, DDL included); the rest are prepared once and reused.
 static QSqlQuery* runStatement(Database::Impl* d, qint64& counter, const QString& sql, const QVariantList& params,
-                               QSqlQuery& plain, QString* error)
+                               QSqlQuery& plain, QSqlError* error)
 {
     ++counter;
     if (!d->db.isOpen()) {
-        *error = QStringLiteral("The database is not connected");
+        *error = QSqlError(QStringLiteral("The database is not connected"), QString(), QSqlError::ConnectionError);
         return nullptr;
     }
     if (params.isEmpty()) {
         plain = QSqlQuery(d->db);
         plain.setForwardOnly(true);
         if (!plain.exec(sql)) {
-            *error = errorText(plain.lastError());
+            *error = plain.lastError();
             return nullptr;
         }
         return &plain;
@@ -183,7 +304,7 @@ static QSqlQuery* runStatement(Database::Impl* d, qint64& counter, const QString
     for (int i = 0; i < params.size(); ++i)
         q->bindValue(i, params.at(i));
     if (!q->exec()) {
-        *error = errorText(q->lastError());
+        *error = q->lastError();
         // A statement the server dropped (lost connection) must be prepared again.
         delete d->prepared.take(sql);
         return nullptr;
@@ -191,16 +312,47 @@ static QSqlQuery* runStatement(Database::Impl* d, qint64& counter, const QString
     return q;
 }
 
+template <typename Use>
+auto Database::run(const QString& operation, const QString& sql, const QVariantList& params, Use use)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (m_unitLost)
+            throw DbError(operation, lostConnectionText(), true);
+        if (m_connectionLost) {
+            // Nothing of this statement was sent yet.
+            QString why;
+            if (!reopen(&why))
+                throw DbError(operation, unreachableText(), true);
+        }
+        if (beforeStatement)
+            beforeStatement(sql);
+        QSqlQuery plain;
+        QSqlError error;
+        QSqlQuery* q = runStatement(d.get(), m_statements, sql, params, plain, &error);
+        if (q) {
+            m_lostShown.invalidate();
+            auto out = use(*q);
+            q->finish();
+            return out;
+        }
+        if (!m_canReopen || !isConnectionLost(error))
+            throw DbError(operation, errorText(error));
+        plain = QSqlQuery();
+        lost(operation, errorText(error));
+        if (m_unitLost)
+            throw DbError(operation, lostConnectionText(), true);
+        if (attempt > 0 || !safeToRepeat(sql, error)) {
+            // Reopened now, so the next action finds the connection working.
+            QString why;
+            reopen(&why);
+            throw DbError(operation, lostConnectionText(), true);
+        }
+    }
+}
+
 Rows Database::query(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery plain;
-    QString error;
-    QSqlQuery* q = runStatement(d.get(), m_statements, sql, params, plain, &error);
-    if (!q)
-        throw DbError(QStringLiteral("Query"), error);
-    Rows rows = collect(*q);
-    q->finish();
-    return rows;
+    return run(QStringLiteral("Query"), sql, params, [](QSqlQuery& q) { return collect(q); });
 }
 
 Rows Database::RunQuery(const QString& sql, const QVariantList& params)
@@ -209,34 +361,20 @@ Rows Database::RunQuery(const QString& sql, const QVariantList& params)
         return query(sql, params);
     } catch (const DbError& e) {
         m_session.QueryFailed = 1;
-        report(e.text());
+        reportFailure(e, e.text());
         return {};
     }
 }
 
 int Database::ExecuteSql(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery plain;
-    QString error;
-    QSqlQuery* q = runStatement(d.get(), m_statements, sql, params, plain, &error);
-    if (!q)
-        throw DbError(QStringLiteral("Statement"), error);
-    const int affected = q->numRowsAffected();
-    q->finish();
-    return affected;
+    return run(QStringLiteral("Statement"), sql, params, [](QSqlQuery& q) { return q.numRowsAffected(); });
 }
 
 qint64 Database::insert(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery plain;
-    QString error;
-    QSqlQuery* q = runStatement(d.get(), m_statements, sql, params, plain, &error);
-    if (!q)
-        throw DbError(QStringLiteral("Insert"), error);
     // The driver hands back LAST_INSERT_ID() of this very connection.
-    const qint64 id = q->lastInsertId().toLongLong();
-    q->finish();
-    return id;
+    return run(QStringLiteral("Insert"), sql, params, [](QSqlQuery& q) { return q.lastInsertId().toLongLong(); });
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params)
@@ -249,30 +387,35 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params)
 
 bool Database::BeginTransaction()
 {
-    ++m_statements;
-    if (!d->db.isOpen() || !d->db.transaction()) {
-        report(d->db.isOpen() ? errorText(d->db.lastError()) : QStringLiteral("The database is not connected"));
+    try {
+        beginOrThrow();
+        return true;
+    } catch (const DbError& e) {
+        reportFailure(e, e.text());
         return false;
     }
-    m_inTransaction = true;
-    return true;
 }
 
 bool Database::CommitTransaction()
 {
-    ++m_statements;
-    m_inTransaction = false;
-    if (!d->db.commit()) {
-        report(errorText(d->db.lastError()));
+    try {
+        commitOrThrow();
+        return true;
+    } catch (const DbError& e) {
+        reportFailure(e, e.text());
         return false;
     }
-    return true;
 }
 
 bool Database::RollbackTransaction()
 {
     ++m_statements;
     m_inTransaction = false;
+    if (m_unitLost || m_connectionLost) {
+        // The server rolled the unit back when the connection went.
+        m_unitLost = false;
+        return true;
+    }
     if (!d->db.rollback()) {
         report(errorText(d->db.lastError()));
         return false;
@@ -282,22 +425,57 @@ bool Database::RollbackTransaction()
 
 void Database::beginOrThrow()
 {
-    ++m_statements;
-    if (!d->db.isOpen())
-        throw DbError(QStringLiteral("Start transaction"), QStringLiteral("The database is not connected"));
-    if (!d->db.transaction())
-        throw DbError(QStringLiteral("Start transaction"), errorText(d->db.lastError()));
-    m_inTransaction = true;
+    const QString operation = QStringLiteral("Start transaction");
+    for (int attempt = 0;; ++attempt) {
+        ++m_statements;
+        m_unitLost = false;
+        if (m_connectionLost) {
+            QString why;
+            if (!reopen(&why))
+                throw DbError(operation, unreachableText(), true);
+        }
+        if (!d->db.isOpen())
+            throw DbError(operation, QStringLiteral("The database is not connected"));
+        if (beforeStatement)
+            beforeStatement(QStringLiteral("start transaction"));
+        if (d->db.transaction()) {
+            m_lostShown.invalidate();
+            m_inTransaction = true;
+            return;
+        }
+        const QSqlError error = d->db.lastError();
+        if (!m_canReopen || !isConnectionLost(error))
+            throw DbError(operation, errorText(error));
+        // Nothing of the unit was sent yet: open again and start it once more.
+        lost(operation, errorText(error));
+        if (attempt > 0) {
+            QString why;
+            reopen(&why);
+            throw DbError(operation, lostConnectionText(), true);
+        }
+    }
 }
 
 void Database::commitOrThrow()
 {
     ++m_statements;
     m_inTransaction = false;
+    if (m_unitLost) {
+        m_unitLost = false;
+        throw DbError(QStringLiteral("Commit"), lostConnectionText(), true);
+    }
+    if (beforeStatement)
+        beforeStatement(QStringLiteral("commit"));
     if (!d->db.commit()) {
-        const QString text = errorText(d->db.lastError());
+        const QSqlError error = d->db.lastError();
+        if (m_canReopen && isConnectionLost(error)) {
+            lost(QStringLiteral("Commit"), errorText(error));
+            QString why;
+            reopen(&why);
+            throw DbError(QStringLiteral("Commit"), lostConnectionText(), true);
+        }
         d->db.rollback();
-        throw DbError(QStringLiteral("Commit"), text);
+        throw DbError(QStringLiteral("Commit"), errorText(error));
     }
 }
 
@@ -305,6 +483,10 @@ void Database::rollbackQuietly()
 {
     ++m_statements;
     m_inTransaction = false;
+    if (m_unitLost || m_connectionLost) {
+        m_unitLost = false;
+        return;
+    }
     if (!d->db.rollback() && m_log)
         m_log->WriteErrorLog(QStringLiteral("Rollback: ") + errorText(d->db.lastError()));
 }

@@ -2,8 +2,10 @@
 
 #include "core/rows.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -12,16 +14,20 @@ class Messages;
 struct Session;
 
 /// A statement that failed. `operation` says what the program was doing,
-/// `text` is the server's own message.
+/// `text` is the server's own message. `connectionLost()` marks a failure of
+/// the connection rather than of the statement: `text` is then the message
+/// for the cashier, and what the unit of work had sent was rolled back.
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString& operation, const QString& text);
+    DbError(const QString& operation, const QString& text, bool connectionLost = false);
     const QString& operation() const { return m_operation; }
     const QString& text() const { return m_text; }
+    bool connectionLost() const { return m_connectionLost; }
 
 private:
     QString m_operation;
     QString m_text;
+    bool m_connectionLost = false;
 };
 
 /// Where the server is and who we are on it. `server` may carry host:port.
@@ -34,6 +40,13 @@ struct ConnectionSettings {
 
 /// The one shared connection to the shop's database. Every value goes in as a
 /// bound parameter ("?"); no typed or scanned text is ever spliced into SQL.
+///
+/// A lost connection (the server restarted, a network blip, the server's idle
+/// timeout) is reopened with the same settings. A statement that found the
+/// connection gone before anything of it ran is sent again once, when it is
+/// not part of a unit of work; inside a unit of work the server has rolled
+/// the unit back, so every further statement of that unit fails until its
+/// guard ends, and the next unit starts on the reopened connection.
 class Database {
 public:
     Database(Session& session, Messages* messages, const ErrorLog* log);
@@ -81,6 +94,23 @@ public:
 
     /// Shows and logs a failure the house way.
     void report(const QString& text) const;
+    /// Shows a failed action's message and logs the failure: `shown` for a
+    /// failed statement; for a lost connection the clear message of the
+    /// error, once for all the statements of one action.
+    void reportFailure(const DbError& e, const QString& shown);
+
+    /// Times the connection was reopened after it was lost.
+    int reconnectCount() const { return m_reconnects; }
+    /// The server's id of this connection (what KILL takes).
+    qint64 connectionId();
+
+    /// Called with each statement's SQL just before it is sent (tests use it
+    /// to break the connection at a chosen point).
+    std::function<void(const QString& sql)> beforeStatement;
+
+    /// The messages for a connection that was lost.
+    static QString lostConnectionText();
+    static QString unreachableText();
 
     struct Impl; // driver state, private to database.cpp
 
@@ -89,6 +119,11 @@ private:
     void beginOrThrow();
     void commitOrThrow();
     void rollbackQuietly();
+    struct Sql; // one statement ready to run (database.cpp)
+    template <typename Use>
+    auto run(const QString& operation, const QString& sql, const QVariantList& params, Use use);
+    bool reopen(QString* error);
+    void lost(const QString& operation, const QString& driverText);
 
     std::unique_ptr<Impl> d;
     Session& m_session;
@@ -97,6 +132,15 @@ private:
     QString m_name;
     qint64 m_statements = 0;
     bool m_inTransaction = false;
+    // What a lost connection is reopened with.
+    ConnectionSettings m_settings;
+    QString m_databaseName;
+    bool m_canReopen = false;
+    bool m_connectionLost = false; // the driver's connection is gone
+    bool m_unitLost = false;       // the open unit of work went with it
+    int m_reconnects = 0;
+    QElapsedTimer m_lastReopenFailure;
+    QElapsedTimer m_lostShown;
 };
 
 /// Scoped transaction: commits when asked, rolls back when it goes out of

@@ -10,6 +10,9 @@ struct Session {
     bool InvoiceOpen = false;
     int QueryFailed = 0;
     bool DbConnected = false;
+    /// This till's name among the tills sharing the server (its own setting,
+    /// see TillIdentity): each till finds only its own open and suspended sale.
+    QString TillName;
 
     // Switches (defaults are the ones in force before the settings are read).
     bool AutoReceipt = false;

@@ -8,6 +8,10 @@
 void EngineFailure::report(TillContext& till, const DbError& error, int code)
 {
     till.session.QueryFailed = 1;
+    if (error.connectionLost()) {
+        till.db.reportFailure(error, codeText(code));
+        return;
+    }
     till.db.report(error.operation() + QStringLiteral(": ") + error.text());
     till.messages.ShowError(codeText(code));
 }

@@ -47,6 +47,12 @@ bool InvoiceCompletion::Complete(qint64 invoiceId, qint64 customerId, const Invo
         tx.commit();
         return true;
     } catch (const DbError& e) {
+        if (e.connectionLost()) {
+            s.QueryFailed = 1;
+            m_till.log.WriteErrorLog(QStringLiteral("Completing invoice %1:").arg(invoiceId));
+            m_till.db.reportFailure(e, failureMessage());
+            return false;
+        }
         failure = e.what();
     } catch (const std::exception& e) {
         failure = QString::fromLocal8Bit(e.what());

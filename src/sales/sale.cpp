@@ -63,8 +63,7 @@ QString Sale::unexpectedError(int code)
 void Sale::reportFailure(const DbError& e, const QString& shown)
 {
     m_till.session.QueryFailed = 1;
-    m_till.log.WriteErrorLog(e.operation() + QStringLiteral(": ") + e.text());
-    m_till.messages.ShowError(shown);
+    m_till.db.reportFailure(e, shown);
 }
 
 void Sale::setDisplay(const QString& caption, const QString& amount)
@@ -91,6 +90,7 @@ void Sale::Load()
     CustomerCreditLimit = 0;
     DisableTenderButtons();
     m_cashBackKeyEnabled = m_till.session.CashbackEnabled;
+    ResumeUnfinishedSale();
     emit changed();
 }
 

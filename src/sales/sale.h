@@ -216,8 +216,12 @@ public:
     void Receipt();
     /// Leaves for the main menu unless a sale is open.
     void Home();
-    /// Picks up the sale an earlier run left suspended (at load).
+    /// Picks up the sale an earlier run of this till left suspended (at load).
     void FindSuspendedSale();
+    /// Puts back on screen the sale this till had open when the program
+    /// last stopped without finishing it (a crash, a power cut), at load.
+    /// True when a sale was resumed.
+    bool ResumeUnfinishedSale();
 
     // ---- Entry state ---------------------------------------------------
     QString barcode;

@@ -6,6 +6,7 @@
 #include "sales/sale.h"
 
 #include "core/database.h"
+#include "core/errorlog.h"
 #include "core/formatting.h"
 #include "core/messages.h"
 #include "core/session.h"
@@ -246,10 +247,48 @@ void Sale::Home()
     emit mainMenuRequested();
 }
 
+bool Sale::ResumeUnfinishedSale()
+{
+    Session& s = m_till.session;
+    if (s.InvoiceOpen)
+        return false;
+    ResumedSale back;
+    qint64 id = 0;
+    try {
+        SuspendStore store(m_till);
+        id = store.FindUnfinishedInvoice(s.TillName);
+        if (id <= 0)
+            return false;
+        back = store.Unfinished(id);
+    } catch (const DbError& e) {
+        reportFailure(e, e.text());
+        return false;
+    }
+    if (!back.found)
+        return false;
+    ClearAll();
+    s.CurrentInvoiceId = id;
+    for (const GridRow& row : back.rows)
+        m_grid.append(row);
+    LineCount = back.lineCount;
+    const SuspendedMoney& m = back.money;
+    restoreTotals(m.totals);
+    SaleCustomerId = m.SaleCustomerId;
+    CustomerCredit = m.CustomerCredit;
+    CustomerCreditLimit = m.CustomerCreditLimit;
+    s.InvoiceOpen = true;
+    SelectedRow = -1;
+    DisableTenderButtons();
+    m_till.log.WriteErrorLog(QStringLiteral("Invoice %1 was left open by the last run; resumed").arg(id));
+    setDisplay(QStringLiteral("RESUMED"), QString());
+    m_pole.ShowPoleTwoLines(QStringLiteral("Resumed"), QString(), QStringLiteral("Sub Total"), Fmt::Money(SubTotal));
+    return true;
+}
+
 void Sale::FindSuspendedSale()
 {
     try {
-        SuspendedInvoiceId = SuspendStore(m_till).FindSuspendedInvoice();
+        SuspendedInvoiceId = SuspendStore(m_till).FindSuspendedInvoice(m_till.session.TillName);
     } catch (const DbError& e) {
         SuspendedInvoiceId = 0;
         reportFailure(e, e.text());

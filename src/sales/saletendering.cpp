@@ -234,8 +234,7 @@ bool Sale::SaveInvoiceTotals()
         return true;
     } catch (const DbError& e) {
         m_till.session.QueryFailed = 1;
-        m_till.log.WriteErrorLog(e.operation() + QStringLiteral(": ") + e.text());
-        m_till.messages.ShowError(e.text());
+        m_till.db.reportFailure(e, e.text());
         return false;
     }
 }

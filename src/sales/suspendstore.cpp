@@ -87,11 +87,63 @@ ResumedSale SuspendStore::Resume(qint64 invoiceId)
     return out;
 }
 
-qint64 SuspendStore::FindSuspendedInvoice()
+qint64 SuspendStore::FindSuspendedInvoice(const QString& tillName)
 {
     return m_till.db
-        .scalar(QStringLiteral("select invoiceid from suspendedsale order by invoiceid asc limit 1"))
+        .scalar(QStringLiteral("select s.invoiceid from suspendedsale s left join invoicetill t on t.invoiceid = s.invoiceid "
+                               "where t.till = coalesce(?, '') or t.invoiceid is null order by s.invoiceid asc limit 1"),
+                {tillName})
         .toLongLong();
+}
+
+qint64 SuspendStore::FindUnfinishedInvoice(const QString& tillName)
+{
+    // Completion and cancel both give the invoice its end time.
+    return m_till.db
+        .scalar(QStringLiteral("select i.invoiceid from invoicetill t join invoice i on i.invoiceid = t.invoiceid "
+                               "where t.till = coalesce(?, '') and i.endtime is null and i.cancel = 0 "
+                               "and not exists (select 1 from suspendedsale s where s.invoiceid = i.invoiceid) "
+                               "order by i.invoiceid desc limit 1"),
+                {tillName})
+        .toLongLong();
+}
+
+ResumedSale SuspendStore::Unfinished(qint64 invoiceId)
+{
+    ResumedSale out;
+    const Rows invoice =
+        m_till.db.query(QStringLiteral("select customerid from invoice where invoiceid=?"), {invoiceId});
+    if (invoice.isEmpty())
+        return out;
+    out.found = true;
+    out.rows = lineRows(invoiceId, &out.lineCount);
+    const OfferEngine::Result offers = OfferEngine(m_till).OfferRows(invoiceId);
+    const TaxEngine::Result taxes = TaxEngine(m_till).TaxRows(invoiceId);
+    out.rows += offers.rows;
+    out.rows += taxes.rows;
+
+    SuspendedMoney& m = out.money;
+    m.totals.SubTotal =
+        m_till.db
+            .scalar(QStringLiteral("select coalesce(sum(totalamount), 0) from sale where invoiceid=? and units > 0 "
+                                   "and voidcancel = 0"),
+                    {invoiceId})
+            .toDouble();
+    m.totals.NetTotal = m.totals.SubTotal;
+    m.totals.OfferTotal = offers.OfferTotal;
+    m.totals.TotalTax = taxes.TotalTax;
+    m.SaleCustomerId = invoice.first().integer(QStringLiteral("customerid"));
+    if (m.SaleCustomerId > 0) {
+        const Rows customer = m_till.db.query(
+            QStringLiteral("select credit, creditlimit from customer where customerid=?"), {m.SaleCustomerId});
+        if (customer.isEmpty()) {
+            m.SaleCustomerId = 0;
+        } else {
+            m.CustomerCredit = customer.first().number(QStringLiteral("credit"));
+            m.CustomerCreditLimit = customer.first().number(QStringLiteral("creditlimit"));
+        }
+    }
+    return out;
 }
 
 QList<GridRow> SuspendStore::lineRows(qint64 invoiceId, int* lineCount)

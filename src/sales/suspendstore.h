@@ -45,8 +45,19 @@ public:
     /// transaction. Throws DbError; nothing is then removed.
     ResumedSale Resume(qint64 invoiceId);
 
-    /// The invoice suspended by an earlier run, 0 when there is none.
-    qint64 FindSuspendedInvoice();
+    /// The invoice this till suspended (an earlier run included), 0 when
+    /// there is none. A sale suspended before tills had names belongs to
+    /// whichever till finds it.
+    qint64 FindSuspendedInvoice(const QString& tillName);
+
+    /// The newest invoice this till opened and never finished nor suspended
+    /// (the program stopped with the sale on screen), 0 when there is none.
+    qint64 FindUnfinishedInvoice(const QString& tillName);
+
+    /// An unfinished sale rebuilt from the database: its lines, offers and
+    /// taxes as last worked out, and its customer. Tenders taken on screen
+    /// were never written, so none come back. Throws DbError.
+    ResumedSale Unfinished(qint64 invoiceId);
 
 private:
     QList<GridRow> lineRows(qint64 invoiceId, int* lineCount);

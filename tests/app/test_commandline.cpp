@@ -2,10 +2,36 @@
 #include "core/appfolder.h"
 #include "core/settingsfile.h"
 
-#include <QFile>
+#include "core/database.h"
+#include "core/schemaupgrade.h"
+#include "core/session.h"
+#include "testdatabase.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+/// The console as a test drives it: with or without a terminal, and the
+/// answer typed there.
+class TestConsole : public ConsoleMessages {
+public:
+    bool terminal = false;
+    int answer = No;
+    QStringList asked, errors, infos;
+    void ShowError(const QString& m) override { errors << m; }
+    void ShowInfo(const QString& m) override { infos << m; }
+    int AskConfirm(const QString& m) override
+    {
+        asked << m;
+        return terminal ? answer : No;
+    }
+    bool hasTerminal() const override { return terminal; }
+};
+
+const QString kShop = QStringLiteral("t_app_commandline_shop");
+} // namespace
 
 /// The scripts' commands and the arguments that start the till instead.
 class TestCommandLine : public QObject {
@@ -65,6 +91,116 @@ private slots:
         QVERIFY(stored);
         QCOMPARE(admin, QStringLiteral("manager1"));
     }
+
+    // ---- The shop's database from the scripts ---------------------------
+    // Against the test server, on a database of this test's own, made by the
+    // real creation script renamed to it.
+
+    void upgradeDatabaseCreatesOnlyWhatIsMissing()
+    {
+        QVERIFY(prepareServer());
+        shop().ExecuteSql(QStringLiteral("drop database if exists ") + kShop);
+        TestConsole console;
+        QCOMPARE(RunCommandLine(command(QStringLiteral("--upgrade-database")), console).value_or(-1), 0);
+        QCOMPARE(count(QStringLiteral("schemaversion where version=%1").arg(SchemaUpgrade::currentVersion())), 1);
+        shop().ExecuteSql(QStringLiteral("insert into %1.category values(1, 'Grocery')").arg(kShop));
+
+        // The second start finds the database: nothing is created again.
+        QCOMPARE(RunCommandLine(command(QStringLiteral("--upgrade-database")), console).value_or(-1), 0);
+        QCOMPARE(count(QStringLiteral("category")), 1);
+        QVERIFY(console.asked.isEmpty());
+        QVERIFY2(console.errors.isEmpty(), qPrintable(console.errors.join(QLatin1Char('\n'))));
+    }
+
+    void setupDatabaseReplacesAShopOnlyWhenTold_data()
+    {
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("flag");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("script, no flag: refused") << false << int(Messages::Yes) << false << 1 << true;
+        QTest::newRow("terminal, answered no") << true << int(Messages::No) << false << 1 << true;
+        QTest::newRow("terminal, answered yes") << true << int(Messages::Yes) << false << 0 << false;
+        QTest::newRow("script with the explicit flag") << false << int(Messages::No) << true << 0 << false;
+    }
+    void setupDatabaseReplacesAShopOnlyWhenTold()
+    {
+        QFETCH(bool, terminal);
+        QFETCH(int, answer);
+        QFETCH(bool, flag);
+        QFETCH(int, code);
+        QFETCH(bool, kept);
+        QVERIFY(prepareServer());
+        TestConsole console;
+        QCOMPARE(RunCommandLine(command(QStringLiteral("--upgrade-database")), console).value_or(-1), 0);
+        shop().ExecuteSql(QStringLiteral("delete from %1.category").arg(kShop));
+        shop().ExecuteSql(QStringLiteral("insert into %1.category values(1, 'Grocery')").arg(kShop));
+
+        console.terminal = terminal;
+        console.answer = answer;
+        QStringList args = command(QStringLiteral("--setup-database"));
+        if (flag)
+            args << QStringLiteral("--replace-existing-database");
+        QCOMPARE(RunCommandLine(args, console).value_or(-1), code);
+        QCOMPARE(count(QStringLiteral("category")), kept ? 1 : 0);
+        QCOMPARE(console.asked.size(), terminal && !flag ? 1 : 0);
+        if (!terminal && !flag)
+            QVERIFY(console.errors.join(QLatin1Char(' ')).contains(QStringLiteral("--replace-existing-database")));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_shop && m_shop->isOpen())
+            m_shop->ExecuteSql(QStringLiteral("drop database if exists ") + kShop);
+    }
+
+private:
+    /// Settings pointing at the test server and the creation script renamed
+    /// to this test's database.
+    bool prepareServer()
+    {
+        if (m_prepared)
+            return true;
+        const ConnectionSettings cs = TestDatabase::serverSettings();
+        const QString pwFile = home.filePath(QStringLiteral("server-pw"));
+        QFile pw(pwFile);
+        if (!pw.open(QIODevice::WriteOnly) || pw.write(cs.password.toUtf8()) < 0)
+            return false;
+        pw.close();
+        if (RunCommandLine({QStringLiteral("tillora"), QStringLiteral("--init-settings"), QStringLiteral("--server"),
+                            cs.server, QStringLiteral("--user"), cs.user, QStringLiteral("--password-file"), pwFile})
+                .value_or(-1) != 0)
+            return false;
+        QFile schema(qEnvironmentVariable("TILLORA_SCHEMA"));
+        if (!schema.open(QIODevice::ReadOnly))
+            return false;
+        QString text = QString::fromUtf8(schema.readAll());
+        text.replace(QRegularExpression(QStringLiteral("\\bretaildb\\b")), kShop);
+        QFile out(scriptPath());
+        if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0)
+            return false;
+        out.close();
+        m_shop = std::make_unique<Database>(m_session, nullptr, nullptr);
+        QString error;
+        if (!m_shop->ConnectDatabase(cs, QString(), &error)) {
+            qWarning("%s", qPrintable(error));
+            return false;
+        }
+        m_prepared = true;
+        return true;
+    }
+    QString scriptPath() const { return home.filePath(QStringLiteral("shop.sql")); }
+    QStringList command(const QString& name) const
+    {
+        return {QStringLiteral("tillora"), name, QStringLiteral("--database"), kShop, QStringLiteral("--script"), scriptPath()};
+    }
+    Database& shop() { return *m_shop; }
+    int count(const QString& from) { return m_shop->scalar(QStringLiteral("select count(*) from %1.%2").arg(kShop, from)).toInt(); }
+
+    bool m_prepared = false;
+    Session m_session;
+    std::unique_ptr<Database> m_shop;
 };
 
 QTEST_MAIN(TestCommandLine)

@@ -1,6 +1,7 @@
 #include "core/database.h"
 #include "core/invoicestart.h"
 #include "core/schemarunner.h"
+#include "core/schemaupgrade.h"
 #include "testdatabase.h"
 
 #include <QFile>
@@ -21,7 +22,7 @@ private slots:
         t.reset();
     }
 
-    void schemaVersionIsRecorded() { QCOMPARE(t.value(QStringLiteral("select max(version) from schemaversion")).toInt(), 1); }
+    void schemaVersionIsRecorded() { QCOMPARE(t.value(QStringLiteral("select max(version) from schemaversion")).toInt(), SchemaUpgrade::currentVersion()); }
 
     void positionalInserts_data()
     {
@@ -79,7 +80,7 @@ private slots:
     void invoiceDefaultsAndCreateInvoice()
     {
         t.session().CurrentStaff = QStringLiteral("Ann");
-        QVERIFY(CreateInvoice(t.till()));
+        QVERIFY2(CreateInvoice(t.till()), qPrintable(t.messages().all().join("; ")));
         QVERIFY(t.session().InvoiceOpen);
         const qint64 id = t.session().CurrentInvoiceId;
         QVERIFY(id > 0);
@@ -212,6 +213,62 @@ private slots:
         t.messages().clear();
         t.messages().answers.enqueue(Messages::No);
         QVERIFY(!runner.SetupDatabase(TestDatabase::serverSettings(), path, true).connected);
+    }
+
+    void versionOneDatabaseIsUpgradedWithItsRows()
+    {
+        // A version-1 database, as the creation script made it before the
+        // till's own table came.
+        t.exec(QStringLiteral("drop table invoicetill"));
+        t.exec(QStringLiteral("update schemaversion set version = 1"));
+        t.exec(QStringLiteral("insert into invoice(date,staff,nettotal) values(?,?,?)"), {QDate(2012, 5, 9), QStringLiteral("Ann"), 4.5});
+        t.exec(QStringLiteral("insert into category values(1, 'Grocery')"));
+        QCOMPARE(SchemaUpgrade::version(t.db()), 1);
+
+        const SchemaUpgrade::Result r = SchemaUpgrade::upgrade(t.db());
+        QCOMPARE(r.from, 1);
+        QCOMPARE(r.to, SchemaUpgrade::currentVersion());
+        QCOMPARE(r.applied.size(), SchemaUpgrade::steps().size());
+        QCOMPARE(SchemaUpgrade::version(t.db()), SchemaUpgrade::currentVersion());
+        QCOMPARE(t.value(QStringLiteral("select count(*) from schemaversion")).toInt(), 1 + int(SchemaUpgrade::steps().size()));
+        QCOMPARE(t.value(QStringLiteral("select nettotal from invoice where staff='Ann'")).toDouble(), 4.5);
+        QCOMPARE(t.value(QStringLiteral("select name from category where categoryid=1")).toString(), QStringLiteral("Grocery"));
+        t.exec(QStringLiteral("insert into invoicetill(invoiceid,till) values(1,'front')"));
+
+        // Once up to date, a second run changes nothing.
+        const SchemaUpgrade::Result again = SchemaUpgrade::upgrade(t.db());
+        QVERIFY(again.applied.isEmpty());
+        QCOMPARE(t.value(QStringLiteral("select till from invoicetill where invoiceid=1")).toString(), QStringLiteral("front"));
+    }
+
+    void upgradeRefusesADatabaseItDoesNotKnow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("newer than the program") << QStringLiteral("insert into schemaversion values(999, now())")
+                                                << QStringLiteral("delete from schemaversion where version=999")
+                                                << QStringLiteral("newer than this program");
+        QTest::newRow("no schema version") << QStringLiteral("rename table schemaversion to oldversion")
+                                           << QStringLiteral("rename table oldversion to schemaversion")
+                                           << QStringLiteral("no schema version");
+    }
+    void upgradeRefusesADatabaseItDoesNotKnow()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, undo);
+        QFETCH(QString, reason);
+        t.exec(change);
+        QString error;
+        try {
+            SchemaUpgrade::upgrade(t.db());
+        } catch (const DbError& e) {
+            error = e.text();
+        }
+        t.exec(undo);
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QCOMPARE(t.value(QStringLiteral("select count(*) from information_schema.tables where table_schema=database() "
+                                        "and table_name='invoicetill'")).toInt(), 1);
     }
 
     void refusedConnection()

@@ -292,9 +292,9 @@ private slots:
         std::unique_ptr<Database> db = t.openSecondConnection(later);
         TillContext till{*db, t.messages(), later, t.clock(), t.log()};
         SuspendStore store(till);
-        QCOMPARE(store.FindSuspendedInvoice(), qint64(1));
+        QCOMPARE(store.FindSuspendedInvoice(later.TillName), qint64(1));
         QCOMPARE(store.Resume(1).money, someMoney());
-        QCOMPARE(store.FindSuspendedInvoice(), qint64(0));
+        QCOMPARE(store.FindSuspendedInvoice(later.TillName), qint64(0));
     }
 
     void failedSuspendWritesNothing()
