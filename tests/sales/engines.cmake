@@ -11,4 +11,4 @@ tillora_test(test_sales_offerengine SOURCES test_offerengine.cpp LIBS tillora_sa
 tillora_test(test_sales_taxengine SOURCES test_taxengine.cpp LIBS tillora_sales_pagedwalk)
 tillora_test(test_sales_enginewalk SOURCES test_enginewalk.cpp LIBS tillora_sales_pagedwalk)
 # A lost connection and a stopped program, with offers and taxes on the sale.
-tillora_test(test_sales_durability SOURCES test_saledurability.cpp salefixture.h LIBS tillora_sales_pagedwalk)
+tillora_test(test_sales_durability SOURCES test_saledurability.cpp salefixture.h LIBS tillora_sales_pagedwalk Qt6::Network)

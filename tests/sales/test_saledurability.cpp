@@ -7,8 +7,63 @@
 #include "testdatabase.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QThread>
+
+namespace {
+/// A loopback TCP relay to the test server, run in a thread of its own: the
+/// till's connection goes through it, so the test can make the server
+/// unreachable (every link cut, nothing listening) and bring it back.
+class Relay : public QObject {
+    Q_OBJECT
+public:
+    explicit Relay(quint16 target) : m_target(target)
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, &Relay::accept);
+    }
+    quint16 port() const { return m_port; }
+
+public slots:
+    void open()
+    {
+        m_server.listen(QHostAddress::LocalHost, m_port);
+        m_port = m_server.serverPort();
+    }
+    void cut()
+    {
+        m_server.close();
+        for (const QPointer<QTcpSocket>& s : std::as_const(m_sockets))
+            if (s)
+                s->abort();
+        m_sockets.clear();
+    }
+
+private:
+    void accept()
+    {
+        while (QTcpSocket* client = m_server.nextPendingConnection()) {
+            auto* upstream = new QTcpSocket(client);
+            m_sockets << client << upstream;
+            auto pipe = [](QTcpSocket* from, QTcpSocket* to) {
+                connect(from, &QTcpSocket::readyRead, to, [from, to] { to->write(from->readAll()); });
+                connect(from, &QTcpSocket::disconnected, to, [to] { to->disconnectFromHost(); });
+            };
+            pipe(client, upstream);
+            pipe(upstream, client);
+            connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+            upstream->connectToHost(QHostAddress::LocalHost, m_target);
+        }
+    }
+
+    QTcpServer m_server{this}; // a child, so it moves to the relay's thread too
+    quint16 m_target;
+    quint16 m_port = 0;
+    QList<QPointer<QTcpSocket>> m_sockets;
+};
+} // namespace
 
 using namespace SaleFixture;
 
@@ -231,6 +286,67 @@ private slots:
         again->sale->Resume();
         QCOMPARE(again->session.CurrentInvoiceId, invoice);
         QCOMPARE(gridTexts(*again->sale), QStringList{"1|Milk|1.25"});
+    }
+
+    void serverAwayAndBack()
+    {
+        // The till's connection goes through a relay to the test server.
+        const ConnectionSettings direct = TestDatabase::serverSettings();
+        QThread relayThread;
+        Relay relay(quint16(direct.server.section(QLatin1Char(':'), -1).toUInt()));
+        relay.moveToThread(&relayThread);
+        relayThread.start();
+        auto onRelay = [&](const char* slot) { QMetaObject::invokeMethod(&relay, slot, Qt::BlockingQueuedConnection); };
+        onRelay("open");
+        struct Stop {
+            QThread& thread;
+            std::function<void()> cut;
+            ~Stop()
+            {
+                cut();
+                thread.quit();
+                thread.wait();
+            }
+        } stop{relayThread, [&] { onRelay("cut"); }};
+
+        Session session;
+        session.TillName = QStringLiteral("front");
+        session.CurrentStaff = QStringLiteral("Tester");
+        Database db(session, &t.messages(), &t.log());
+        ConnectionSettings viaRelay = direct;
+        viaRelay.server = QStringLiteral("127.0.0.1:%1").arg(relay.port());
+        QString error;
+        QVERIFY2(db.ConnectDatabase(viaRelay, t.databaseName(), &error), qPrintable(error));
+        TillContext till{db, t.messages(), session, t.clock(), t.log()};
+        Keypad tillKeypad;
+        Sale tillSale(till, pole, tillKeypad);
+        tillSale.Load();
+        scan(tillSale, Milk);
+        QCOMPARE(tillSale.grid().size(), 1);
+
+        // The server goes away mid-sale: a scan and a reload of the keys
+        // (several statements) give one message, and nothing is written.
+        onRelay("cut");
+        scan(tillSale, Milk);
+        tillSale.LoadMenus();
+        tillSale.LoadNotes();
+        QCOMPARE(t.messages().errors(), QStringList{Database::unreachableText()});
+        QVERIFY(!session.DbConnected);
+        QCOMPARE(gridTexts(tillSale), QStringList{"1|Milk|1.25"});
+        QCOMPARE(tillSale.SubTotal, 1.25);
+        QVERIFY(session.InvoiceOpen);
+        QCOMPARE(count(t, QStringLiteral("sale")), 1);
+        QCOMPARE(milkStock(), 9);
+
+        // Back: the next scan works without restarting anything.
+        onRelay("open");
+        QThread::msleep(1100); // past the pause between attempts
+        scan(tillSale, Milk);
+        QCOMPARE(gridTexts(tillSale), (QStringList{"1|Milk|1.25", "2|Milk|1.25"}));
+        QCOMPARE(count(t, QStringLiteral("sale")), 2);
+        QCOMPARE(milkStock(), 8);
+        QVERIFY(session.DbConnected);
+        QCOMPARE(t.messages().errors().size(), 1);
     }
 
     void cleanupTestCase() { killer.reset(); }
