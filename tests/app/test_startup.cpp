@@ -2,6 +2,7 @@
 #include "core/analysislink.h"
 #include "core/appfolder.h"
 #include "core/permissions.h"
+#include "core/schemaupgrade.h"
 #include "core/processlauncher.h"
 #include "core/screens/frmkeyboard.h"
 #include "core/screens/frmlogin.h"
@@ -45,6 +46,7 @@ class TestStartup : public QObject {
     NoLauncher launcher;
     std::unique_ptr<TillApp> app;
     RecordingPoleDisplay pole;
+    quint16 unusedPort = 0;
 
     void login(const QString& user, const QString& password)
     {
@@ -91,11 +93,15 @@ private slots:
         t.reset();
         QTcpServer probe; // a port nobody listens on
         probe.listen(QHostAddress::LocalHost, 0);
-        const quint16 port = probe.serverPort();
+        unusedPort = probe.serverPort();
         probe.close();
-        makeApp(port);
+        makeApp(unusedPort);
     }
-    void cleanup() { app.reset(); }
+    void cleanup()
+    {
+        app.reset();
+        QFile::remove(AppFolder::filePath(QStringLiteral("till.ini")));
+    }
 
 
     void splashThenLogin()
@@ -215,6 +221,42 @@ private slots:
         QVERIFY(app->sales().isVisible());
         QCOMPARE(static_cast<QPushButton*>(child(&app->sales(), QStringLiteral("cmdmnu(0)")))->text(),
                  QStringLiteral("Bread"));
+        QVERIFY(t.messages().errors().isEmpty());
+    }
+
+    void startUpgradesTheDatabaseAndResumesThisTillsSale()
+    {
+        QFile ini(AppFolder::filePath(QStringLiteral("till.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("tillname=front\n");
+        ini.close();
+        makeApp(unusedPort);
+        QCOMPARE(app->context().session.TillName, QStringLiteral("front"));
+
+        // A database as an older version left it.
+        t.exec(QStringLiteral("drop table invoicetill"));
+        t.exec(QStringLiteral("update schemaversion set version = 1"));
+        QVERIFY(app->LoginLoad());
+        QCOMPARE(t.value(QStringLiteral("select max(version) from schemaversion")).toInt(), SchemaUpgrade::currentVersion());
+
+        // The program stopped with a sale open on this till, and one on another.
+        const QString line = QStringLiteral("insert into sale(invoiceid,barcode,category,description,unitprice,units,"
+                                            "totalamount,date,voidcancel) values(?,'0','Grocery',?,?,1,?,?,0)");
+        for (const auto& [id, till, price] : {std::tuple{1, "front", 1.25}, std::tuple{2, "back", 7.0}}) {
+            t.exec(QStringLiteral("insert into invoice(invoiceid,date,starttime,staff) values(?,?,?,'Ann')"),
+                   {id, QDate(2012, 5, 9), QTime(13, 0)});
+            t.exec(QStringLiteral("insert into invoicetill values(?,?)"), {id, QString::fromLatin1(till)});
+            t.exec(line, {id, QStringLiteral("Grocery"), price, price, QDate(2012, 5, 9)});
+        }
+        QString error;
+        SettingsFile(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey())
+            .SaveAdminPassword(QStringLiteral("Till-boss"), &error);
+        login(QStringLiteral("admin"), QStringLiteral("Till-boss"));
+        QVERIFY(app->sales().isLoaded());
+        QVERIFY(app->context().session.InvoiceOpen);
+        QCOMPARE(app->context().session.CurrentInvoiceId, qint64(1));
+        QCOMPARE(app->sale().grid().size(), 1);
+        QCOMPARE(app->sale().SubTotal, 1.25);
         QVERIFY(t.messages().errors().isEmpty());
     }
 

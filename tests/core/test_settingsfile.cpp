@@ -1,8 +1,10 @@
 #include "core/formatting.h"
 #include "core/schemarunner.h"
 #include "core/settingsfile.h"
+#include "core/tillidentity.h"
 
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -182,6 +184,32 @@ private slots:
         QCOMPARE(Fmt::RoundHalfEven(7.666), 7.67);
         QCOMPARE(Fmt::SqlDate(QDate(2012, 5, 9)), QStringLiteral("2012-5-9"));
         QCOMPARE(Fmt::SqlTime(QTime(9, 5, 7)), QStringLiteral("9:5:7"));
+    }
+
+    void tillName_data()
+    {
+        QTest::addColumn<QByteArray>("ini"); // empty: no file
+        QTest::addColumn<QString>("name");   // "<host>": the machine's host name
+        QTest::newRow("set") << QByteArray("tillname=Front counter\n") << QStringLiteral("Front counter");
+        QTest::newRow("blanks around") << QByteArray("tillname=  back  \n") << QStringLiteral("back");
+        QTest::newRow("blank") << QByteArray("tillname=\n") << QStringLiteral("<host>");
+        QTest::newRow("no file") << QByteArray() << QStringLiteral("<host>");
+        QTest::newRow("too long") << QByteArray("tillname=") + QByteArray(80, 'x') + "\n" << QString(64, QLatin1Char('x'));
+    }
+    void tillName()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, name);
+        const QString file = dir.filePath(QStringLiteral("till.ini"));
+        QFile::remove(file);
+        if (!ini.isEmpty()) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(ini);
+        }
+        const QString host = QSysInfo::machineHostName().trimmed().left(TillIdentity::MaxLength);
+        const QString want = name == QLatin1String("<host>") ? (host.isEmpty() ? QStringLiteral("till") : host) : name;
+        QCOMPARE(TillIdentity::read(file), want);
     }
 };
 
