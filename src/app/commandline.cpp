@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "core/settingsfile.h"
 #include "core/tillcontext.h"
+#include "core/tillevents.h"
 #include "devices/pdfprinter.h"
 #include "devices/printerfactory.h"
 #include "devices/receipts.h"
@@ -91,7 +92,8 @@ int PrintInvoiceCommand(const SettingsFile& settings, Messages& messages, const 
         return 1;
     }
     Clock clock;
-    TillContext till{db, messages, session, clock, log};
+    TillEvents events;
+    TillContext till{db, messages, session, clock, log, events};
     const std::unique_ptr<Printer> printer =
         pdfFile.isEmpty() ? PrinterFactory::CreateTillPrinter() : std::unique_ptr<Printer>(PdfPrinter::toFile(pdfFile));
     return Receipts(till, *printer).PrintInvoice(id) ? 0 : 1;

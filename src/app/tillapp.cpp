@@ -1,11 +1,14 @@
 #include "app/tillapp.h"
 
+#include "app/subsystems.h"
+
 #include "core/analysislink.h"
 #include "core/appfolder.h"
 #include "core/detachedprocesslauncher.h"
 #include "core/loginservice.h"
 #include "core/mainmenulogic.h"
 #include "core/schemaupgrade.h"
+#include "core/screens/appservices.h"
 #include "core/tillidentity.h"
 #include "core/screens/dialogmessages.h"
 #include "core/screens/frmconfirm.h"
@@ -24,10 +27,6 @@
 #include "devices/printerfactory.h"
 #include "devices/receipts.h"
 #include "devices/serialpoledisplay.h"
-#include "history/screens/frmhistory.h"
-#include "sales/sale.h"
-#include "sales/screens/frmitems.h"
-#include "sales/screens/frmsales.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,7 +45,7 @@ TillApp::TillApp(Options options)
     m_dialogMessages = std::make_unique<DialogMessages>(*m_message, *m_confirm);
     m_messages = m_options.messages ? m_options.messages : m_dialogMessages.get();
     m_db = std::make_unique<Database>(m_session, m_messages, &m_log);
-    m_context = std::make_unique<TillContext>(TillContext{*m_db, *m_messages, m_session, m_options.clock ? *m_options.clock : m_clock, m_log});
+    m_context = std::make_unique<TillContext>(TillContext{*m_db, *m_messages, m_session, m_options.clock ? *m_options.clock : m_clock, m_log, m_events});
 
     ProcessLauncher* launcher = m_options.launcher;
     if (!launcher) {
@@ -57,8 +56,15 @@ TillApp::TillApp(Options options)
     m_loginService = std::make_unique<LoginService>(*m_context, m_settings);
     m_mainLogic = std::make_unique<MainMenuLogic>(*m_context);
 
+    buildDevices();
     buildCoreScreens();
-    buildSubsystemScreens();
+    // Settings saved anywhere are read again into the session's switches,
+    // before any subsystem hears of the change.
+    QObject::connect(&m_events, &TillEvents::settingsChanged, m_main, [this] { m_mainLogic->InitializeSettings(); });
+    m_services = std::make_unique<AppServices>(*m_context, m_keypad, *m_keyboard, *m_poleDisplay, m_cashDrawer,
+                                               m_receipts.get());
+    for (const ScreenRegistration registration : subsystemRegistrations())
+        registration(*m_services, m_screens);
     wire();
 }
 
@@ -67,24 +73,16 @@ TillApp::~TillApp() = default;
 void TillApp::buildCoreScreens()
 {
     m_splash = std::make_unique<frmSplash>();
-    m_keyboard = addScreen<frmKeyboard>(QStringLiteral("frmKeyboard"));
-    m_smallKeypad = addScreen<frmSmallKeypad>(QStringLiteral("frmSmallKeypad"), m_keypad, *m_messages);
-    m_login = addScreen<frmLogin>(QStringLiteral("frmLogin"), *m_loginService, m_session, *m_keyboard);
-    m_main = addScreen<frmMain>(QStringLiteral("frmMain"), *m_context, m_screens, *m_loginService, *m_mainLogic,
-                                *m_analysis, *m_keyboard);
-    m_managerFunction = addScreen<frmManagerFunction>(QStringLiteral("frmManagerFunction"), m_screens, *m_messages);
+    m_keyboard = m_screens.create<frmKeyboard>(QStringLiteral("frmKeyboard"));
+    m_smallKeypad = m_screens.create<frmSmallKeypad>(QStringLiteral("frmSmallKeypad"), m_keypad, *m_messages);
+    m_login = m_screens.create<frmLogin>(QStringLiteral("frmLogin"), *m_loginService, m_session, *m_keyboard);
+    m_main = m_screens.create<frmMain>(QStringLiteral("frmMain"), *m_context, m_screens, *m_loginService, *m_mainLogic,
+                                       *m_analysis, *m_keyboard);
+    m_managerFunction =
+        m_screens.create<frmManagerFunction>(QStringLiteral("frmManagerFunction"), m_screens, *m_messages);
 }
 
-// ---------------------------------------------------------------------------
-// Each subsystem constructs its devices and screens here, once, and
-// registers every screen under its form name:
-//     auto* sales = addScreen<frmSales>(QStringLiteral("frmSales"), context(), m_keypad, m_screens, ...);
-//     m_keypad.registerTarget(Keypad::Sales, sales);
-// Devices go into members of their own and set m_poleDisplay / m_cashDrawer.
-// Menu buttons find screens by name; permission gating finds their buttons
-// by objectName at each login.
-// ---------------------------------------------------------------------------
-void TillApp::buildSubsystemScreens()
+void TillApp::buildDevices()
 {
     // Till devices. They read their settings from the session at each use,
     // so they follow what start-up loads; the printer is looked up at the
@@ -97,24 +95,13 @@ void TillApp::buildSubsystemScreens()
     m_receipts = std::make_unique<Receipts>(*m_context, *m_printer);
     if (m_options.poleDisplay)
         m_poleDisplay = m_options.poleDisplay;
-
-    // Sales: the sales screen takes the keypad's Enter for target 0.
-    m_sale = std::make_unique<Sale>(*m_context, *m_poleDisplay, m_keypad);
-    // No card terminal link yet: card tenders are refused until it is built.
-    m_sale->setTenderDevices(m_cashDrawer, m_receipts.get(), nullptr);
-    m_sales = addScreen<frmSales>(QStringLiteral("frmSales"), *m_sale, m_keypad, &m_screens);
-    addScreen<frmItems>(QStringLiteral("frmItems"), *m_sale, &m_screens);
-
-    // History: both menus open it through MenuNavigation::openHistory; it
-    // takes the keypad's Enter for target 13 and reprints with the receipts.
-    addScreen<frmHistory>(QStringLiteral("frmHistory"), *m_context, m_receipts.get(), m_keypad, m_keyboard);
 }
 
 void TillApp::wire()
 {
-    // Start-up step: the pole display is opened through the sales screen,
-    // which is thereby loaded hidden.
-    QObject::connect(m_main, &frmMain::poleDisplayStartRequested, m_sales, &frmSales::IniPoleDisplay);
+    // The main menu's first load is the till opening: the subsystems do
+    // their start-up work (the sales screen opens the pole display).
+    QObject::connect(m_main, &frmMain::tillOpening, &m_events, &TillEvents::tillOpening);
     QObject::connect(m_main, &frmMain::terminalClosed, m_main,
                      [this] { m_poleDisplay->DisplayTitle(QStringLiteral("TERMINAL CLOSED")); });
 

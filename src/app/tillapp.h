@@ -8,12 +8,14 @@
 #include "core/session.h"
 #include "core/settingsfile.h"
 #include "core/tillcontext.h"
+#include "core/tillevents.h"
 
 #include <QString>
 #include <memory>
 #include <vector>
 
 class AnalysisLink;
+class AppServices;
 class CashDrawer;
 class DeviceCashDrawer;
 class DialogMessages;
@@ -26,7 +28,6 @@ class ProcessLauncher;
 class QWidget;
 class Receipts;
 class SerialPoleDisplay;
-class Sale;
 class frmConfirm;
 class frmKeyboard;
 class frmLogin;
@@ -35,11 +36,11 @@ class frmManagerFunction;
 class frmMessage;
 class frmSmallKeypad;
 class frmSplash;
-class frmSales;
 
-/// Wires the program together: the shared state, the dialogs, every screen
-/// (created once, registered by form name) and the start-up sequence
-/// splash -> login -> main menu.
+/// Wires the program together: the shared state, the dialogs, the devices,
+/// the start-up screens and the sequence splash -> login -> main menu.
+/// Every subsystem builds and registers its own screens through its
+/// registration function (subsystems.cpp); the app knows none of them.
 class TillApp {
 public:
     struct Options {
@@ -67,6 +68,7 @@ public:
     bool LoginLoad();
 
     TillContext& context() { return *m_context; }
+    TillEvents& events() { return m_events; }
     ScreenRegistry& screens() { return m_screens; }
     Keypad& keypad() { return m_keypad; }
     frmSplash& splash() { return *m_splash; }
@@ -74,25 +76,12 @@ public:
     frmMain& mainMenu() { return *m_main; }
     frmKeyboard& keyboard() { return *m_keyboard; }
     AnalysisLink& analysis() { return *m_analysis; }
-    Sale& sale() { return *m_sale; }
-    frmSales& sales() { return *m_sales; }
 
 private:
+    void buildDevices();
     void buildCoreScreens();
-    void buildSubsystemScreens();
     void wire();
     void exitProgram(int code);
-
-    /// Creates a screen once, registers it under its form name and keeps it
-    /// for the whole run.
-    template <typename T, typename... Args> T* addScreen(const QString& name, Args&&... args)
-    {
-        auto screen = std::make_unique<T>(std::forward<Args>(args)...);
-        T* raw = screen.get();
-        m_screens.registerScreen(name, raw);
-        m_ownedScreens.push_back(std::move(screen));
-        return raw;
-    }
 
     Options m_options;
     Session m_session;
@@ -100,7 +89,7 @@ private:
     ErrorLog m_log;
     SettingsFile m_settings;
     Keypad m_keypad;
-    ScreenRegistry m_screens;
+    TillEvents m_events;
     std::unique_ptr<frmMessage> m_message;
     std::unique_ptr<frmConfirm> m_confirm;
     std::unique_ptr<DialogMessages> m_dialogMessages;
@@ -112,8 +101,7 @@ private:
     std::unique_ptr<LoginService> m_loginService;
     std::unique_ptr<MainMenuLogic> m_mainLogic;
 
-    // Devices: constructed in buildSubsystemScreens by the devices code; null
-    // means "no such device" and every user copes with that.
+    // Devices; a null drawer means "no such device" and every user copes.
     PoleDisplay* m_poleDisplay = nullptr;
     CashDrawer* m_cashDrawer = nullptr;
     std::unique_ptr<SerialPoleDisplay> m_ownPoleDisplay;
@@ -123,16 +111,15 @@ private:
     /// history screen for reprints).
     std::unique_ptr<Receipts> m_receipts;
 
-    // The sale in progress, shared by the sales screen and the items page.
-    std::unique_ptr<Sale> m_sale;
+    // What the subsystems are handed, with the logic they keep for the run.
+    std::unique_ptr<AppServices> m_services;
 
     // Screens last, so they go before everything they use.
-    std::vector<std::unique_ptr<QWidget>> m_ownedScreens;
+    ScreenRegistry m_screens;
     std::unique_ptr<frmSplash> m_splash;
     frmKeyboard* m_keyboard = nullptr;
     frmSmallKeypad* m_smallKeypad = nullptr;
     frmLogin* m_login = nullptr;
     frmMain* m_main = nullptr;
     frmManagerFunction* m_managerFunction = nullptr;
-    frmSales* m_sales = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/tillcontext.h"
+#include "core/tillevents.h"
 #include "devices/poledisplay.h"
 
 #include <cmath>
@@ -34,6 +35,21 @@ Sale::Sale(TillContext& till, PoleDisplay& pole, Keypad& keypad, QObject* parent
     DepartmentNames = defaultDepartmentNames();
     NoteCaptions = {QStringLiteral("50.00"), QStringLiteral("20.00"), QStringLiteral("10.00"), QStringLiteral("5.00")};
     NoteValues = {50, 20, 10, 5};
+
+    // Department and note keys follow the back office without a restart.
+    connect(&till.events, &TillEvents::catalogueChanged, this, [this](TillEvents::Catalogue what) {
+        if (what == TillEvents::Catalogue::Departments)
+            LoadMenus();
+        else if (what == TillEvents::Catalogue::Notes)
+            LoadNotes();
+    });
+    // Cash Back follows its setting from the next sale on, never inside one.
+    connect(&till.events, &TillEvents::settingsChanged, this, [this] {
+        if (m_till.session.InvoiceOpen)
+            return;
+        m_cashBackKeyEnabled = m_till.session.CashbackEnabled;
+        emit changed();
+    });
 }
 
 Sale::~Sale() = default;

@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/tillcontext.h"
+#include "core/tillevents.h"
 #include "devices/cashdrawer.h"
 #include "devices/poledisplay.h"
 #include "devices/invoicereceipts.h"
@@ -224,6 +225,7 @@ bool Sale::FinalizePayment()
         if (s.CurrentInvoiceId == invoiceId)
             s.CurrentInvoiceId = 0;
     }
+    emit m_till.events.saleCompleted(invoiceId);
     return true;
 }
 

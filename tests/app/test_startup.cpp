@@ -64,6 +64,8 @@ class TestStartup : public QObject {
         return out;
     }
 
+    frmSales& sales() { return *app->screens().screenAs<frmSales>(QStringLiteral("frmSales")); }
+
     void makeApp(quint16 analysisPort)
     {
         app.reset();
@@ -181,8 +183,8 @@ private slots:
         QVERIFY(app->mainMenu().isVisible());
         // The three whose screens are not built say so; Point of Sale opens.
         QCOMPARE(t.messages().infos(), QStringList(3, QStringLiteral("This screen is not available yet")));
-        QVERIFY(app->sales().isVisible());
-        app->sales().hide();
+        QVERIFY(sales().isVisible());
+        sales().hide();
         t.messages().shown.clear();
         // Business Analysis without the tool's program says so at once
         // instead of waiting on the start guard.
@@ -211,15 +213,15 @@ private slots:
         login(QStringLiteral("admin"), QStringLiteral("Till-boss"));
         // The main menu's first load opened the pole through the sales
         // screen, which loaded itself without showing.
-        QVERIFY(app->sales().isLoaded());
-        QVERIFY(!app->sales().isVisible());
+        QVERIFY(sales().isLoaded());
+        QVERIFY(!sales().isVisible());
         QCOMPARE(pole.calls.value(0), QStringLiteral("init"));
-        QCOMPARE(app->sale().DepartmentNames.at(0), QStringLiteral("Bread"));
-        QCOMPARE(app->keypad().receiver(Keypad::Sales), static_cast<KeypadReceiver*>(&app->sales()));
+        QCOMPARE(sales().sale().DepartmentNames.at(0), QStringLiteral("Bread"));
+        QCOMPARE(app->keypad().receiver(Keypad::Sales), static_cast<KeypadReceiver*>(&sales()));
 
         static_cast<QPushButton*>(child(&app->mainMenu(), QStringLiteral("cmdSale")))->click();
-        QVERIFY(app->sales().isVisible());
-        QCOMPARE(static_cast<QPushButton*>(child(&app->sales(), QStringLiteral("cmdmnu(0)")))->text(),
+        QVERIFY(sales().isVisible());
+        QCOMPARE(static_cast<QPushButton*>(child(&sales(), QStringLiteral("cmdmnu(0)")))->text(),
                  QStringLiteral("Bread"));
         QVERIFY(t.messages().errors().isEmpty());
     }

@@ -174,7 +174,7 @@ private slots:
         t.session().CurrentStaff = QStringLiteral("Ann");
         auto second = t.openSecondConnection(other);
         QVERIFY(second->isOpen());
-        TillContext till2{*second, t.messages(), other, t.clock(), t.log()};
+        TillContext till2{*second, t.messages(), other, t.clock(), t.log(), t.events()};
         QVERIFY(CreateInvoice(t.till()));
         QVERIFY(CreateInvoice(till2));
         const qint64 first = t.session().CurrentInvoiceId;

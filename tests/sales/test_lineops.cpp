@@ -324,7 +324,7 @@ private slots:
         Session session;
         session.CurrentStaff = QStringLiteral("Tester");
         std::unique_ptr<Database> db = t.openSecondConnection(session);
-        TillContext till{*db, t.messages(), session, t.clock(), t.log()};
+        TillContext till{*db, t.messages(), session, t.clock(), t.log(), t.events()};
         Keypad laterKeypad;
         Sale later(till, pole, laterKeypad);
         later.Load();
@@ -350,7 +350,7 @@ private slots:
         // A second till on the same server picks it up first.
         Session session;
         std::unique_ptr<Database> db = t.openSecondConnection(session);
-        TillContext till{*db, t.messages(), session, t.clock(), t.log()};
+        TillContext till{*db, t.messages(), session, t.clock(), t.log(), t.events()};
         Keypad otherKeypad;
         Sale other(till, pole, otherKeypad);
         other.Load();

@@ -290,7 +290,7 @@ private slots:
         // A fresh run: its own connection and nothing kept in memory.
         Session later;
         std::unique_ptr<Database> db = t.openSecondConnection(later);
-        TillContext till{*db, t.messages(), later, t.clock(), t.log()};
+        TillContext till{*db, t.messages(), later, t.clock(), t.log(), t.events()};
         SuspendStore store(till);
         QCOMPARE(store.FindSuspendedInvoice(later.TillName), qint64(1));
         QCOMPARE(store.Resume(1).money, someMoney());

@@ -117,7 +117,7 @@ class TestSaleDurability : public QObject {
         run->session.TillName = tillName;
         run->session.CurrentStaff = QStringLiteral("Tester");
         run->db = t.openSecondConnection(run->session);
-        run->till = std::make_unique<TillContext>(TillContext{*run->db, t.messages(), run->session, t.clock(), t.log()});
+        run->till = std::make_unique<TillContext>(TillContext{*run->db, t.messages(), run->session, t.clock(), t.log(), t.events()});
         run->sale = std::make_unique<Sale>(*run->till, pole, run->keypad);
         run->sale->Load();
         return run;

@@ -4,6 +4,7 @@
 #include "core/screens/frmmessage.h"
 #include "core/screens/touchkey.h"
 #include "core/tillcontext.h"
+#include "core/tillevents.h"
 #include "core/screens/screenregistry.h"
 #include "core/screens/touchstyle.h"
 #include "recordingdevices.h"
@@ -219,6 +220,30 @@ private slots:
         QCOMPARE(t.value(QStringLiteral("select sum(totalamount) from sale")).toDouble(), 13.5);
     }
 
+    void backOfficeChangesReachTheKeys()
+    {
+        sales->LoadOnce();
+        auto keyText = [this](const char* name) { return control(sales.get(), QString::fromLatin1(name))->text(); };
+        QCOMPARE(keyText("cmdmnu(4)"), QStringLiteral("Confectionary"));
+        QCOMPARE(keyText("cmdNote(1)"), QStringLiteral("20.00"));
+        t.exec(QStringLiteral("insert into category values(5,'Sweets')"));
+        t.exec(QStringLiteral("insert into note values(2,25,'25 POUNDS')"));
+        // Only the event makes the screen read them again.
+        QCOMPARE(keyText("cmdmnu(4)"), QStringLiteral("Confectionary"));
+        emit t.events().catalogueChanged(TillEvents::Catalogue::Departments);
+        QCOMPARE(keyText("cmdmnu(4)"), QStringLiteral("Sweets"));
+        QCOMPARE(keyText("cmdNote(1)"), QStringLiteral("20.00"));
+        emit t.events().catalogueChanged(TillEvents::Catalogue::Notes);
+        QCOMPARE(keyText("cmdNote(1)"), QStringLiteral("25 POUNDS"));
+
+        // The note key tenders its new value.
+        scan(*sale, Milk);
+        click(sales.get(), QStringLiteral("cmdNetTotal"));
+        click(sales.get(), QStringLiteral("cmdNote(1)"));
+        QCOMPARE(display(1), QStringLiteral("CHANGE DUE"));
+        QCOMPARE(display(2), QStringLiteral("23.75"));
+    }
+
     void itemsPageSellsAProduct()
     {
         for (int i = 1; i <= 40; ++i)
@@ -342,7 +367,7 @@ private slots:
         frmMessage message;
         frmConfirm confirm;
         DialogMessages dialogs(message, confirm);
-        TillContext till{t.db(), dialogs, t.session(), t.clock(), t.log()};
+        TillContext till{t.db(), dialogs, t.session(), t.clock(), t.log(), t.events()};
         Sale dialogSale(till, pole, keypad);
         frmSales screen(dialogSale, keypad, nullptr);
         addItem(t, QStringLiteral("5000112"), QStringLiteral("Bread"), 1.10);

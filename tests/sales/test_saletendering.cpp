@@ -1,4 +1,5 @@
 #include "core/keypad.h"
+#include "core/tillevents.h"
 #include "devices/receipts.h"
 #include "devices/recordingprinter.h"
 #include "recordingdevices.h"
@@ -9,6 +10,7 @@
 #include "salefixture.h"
 #include "testdatabase.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -636,8 +638,10 @@ private slots:
         t.exec(QStringLiteral("create trigger basket_locked before delete on tempitems for each row "
                               "signal sqlstate '45000' set message_text = 'basket locked'"));
         t.messages().clear();
+        QSignalSpy completed(&t.events(), &TillEvents::saleCompleted);
 
         run(QStringLiteral("Cash"));
+        QCOMPARE(completed.size(), 0);
 
         QCOMPARE(t.messages().errors(), QStringList{InvoiceCompletion::failureMessage()});
         QCOMPARE(drawer.opened, 0);
@@ -657,6 +661,8 @@ private slots:
         t.exec(QStringLiteral("drop trigger basket_locked"));
         run(QStringLiteral("Cash"));
         QCOMPARE(drawer.opened, 1);
+        QCOMPARE(completed.size(), 1);
+        QCOMPARE(completed.first().first().toLongLong(), invoiceId);
         QVERIFY(!t.session().InvoiceOpen);
         QCOMPARE(t.value(QStringLiteral("select cash from invoice where invoiceid=?"), {invoiceId}).toDouble(), 6.25);
         QCOMPARE(t.value(QStringLiteral("select credit from customer where customerid=?"), {customer}).toDouble(), 25.0);

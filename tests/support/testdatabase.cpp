@@ -30,7 +30,7 @@ TestDatabase::TestDatabase(const QString& name)
 {
     m_log = std::make_unique<ErrorLog>(m_dir.filePath(QStringLiteral("Errorlog.log")));
     m_db = std::make_unique<Database>(m_session, &m_messages, m_log.get());
-    m_till = std::make_unique<TillContext>(TillContext{*m_db, m_messages, m_session, m_clock, *m_log});
+    m_till = std::make_unique<TillContext>(TillContext{*m_db, m_messages, m_session, m_clock, *m_log, m_events});
 
     const QString schemaPath = qEnvironmentVariable("TILLORA_SCHEMA");
     QFile schema(schemaPath);

@@ -5,6 +5,7 @@
 #include "core/errorlog.h"
 #include "core/session.h"
 #include "core/tillcontext.h"
+#include "core/tillevents.h"
 #include "recordingmessages.h"
 
 #include <QTemporaryDir>
@@ -32,6 +33,7 @@ public:
     Session& session() { return m_session; }
     ErrorLog& log() { return *m_log; }
     TillContext& till() { return *m_till; }
+    TillEvents& events() { return m_events; }
     const QString& databaseName() const { return m_name; }
     QString logText() const;
 
@@ -54,6 +56,7 @@ private:
     RecordingMessages m_messages;
     FixedClock m_clock;
     Session m_session;
+    TillEvents m_events;
     std::unique_ptr<ErrorLog> m_log;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<TillContext> m_till;

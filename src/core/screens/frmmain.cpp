@@ -26,6 +26,20 @@ namespace {
 const QString MainName = QStringLiteral("frmMain");
 }
 
+QList<MenuTarget> frmMain::menuTargets()
+{
+    return {
+        {QStringLiteral("cmdSale"), QStringLiteral("frmSales")},
+        {QStringLiteral("cmdRefund"), QStringLiteral("frmHistory")},
+        {QStringLiteral("cmdReports"), QStringLiteral("frmReport")},
+        {QStringLiteral("cmdManagerFunctions"), QStringLiteral("frmManagerFunction")},
+        {QStringLiteral("cmdStock"), QStringLiteral("frmStockControl")},
+        {QStringLiteral("cmdOrder"), QStringLiteral("frmOrder")},
+        {QStringLiteral("cmdExpire"), QStringLiteral("frmExpireItems")},
+        {QStringLiteral("cmdCustomer"), QStringLiteral("frmCustomer")},
+    };
+}
+
 frmMain::frmMain(TillContext& till, ScreenRegistry& screens, LoginService& login, MainMenuLogic& logic,
                  AnalysisLink& analysis, frmKeyboard& keyboard, QWidget* parent)
     : QWidget(parent), m_till(till), m_screens(screens), m_login(login), m_logic(logic), m_analysis(analysis),
@@ -92,15 +106,17 @@ frmMain::frmMain(TillContext& till, ScreenRegistry& screens, LoginService& login
     auto opens = [this](QPushButton* b, std::function<bool()> open) {
         connect(b, &QPushButton::clicked, this, [this, open] { MenuNavigation::sayIfNotOpened(open(), m_till.messages); });
     };
-    auto screen = [this](const char* name) {
-        return [this, name] { return MenuNavigation::open(m_screens, QString::fromLatin1(name)); };
+    auto target = [](QPushButton* b) { return MenuNavigation::screenFor(menuTargets(), b->objectName()); };
+    auto screen = [this, target](QPushButton* b) {
+        return [this, name = target(b)] { return MenuNavigation::open(m_screens, name); };
     };
-    opens(cmdSale, screen("frmSales"));
+    auto alone = [this, target](QPushButton* b) {
+        return [this, name = target(b)] { return MenuNavigation::openAlone(m_screens, name, MainName, m_till.messages); };
+    };
+    opens(cmdSale, screen(cmdSale));
     opens(cmdRefund, [this] { return MenuNavigation::openHistory(m_screens, false); });
-    opens(cmdReports, screen("frmReport"));
-    opens(cmdManagerFunctions, [this] {
-        return MenuNavigation::openAlone(m_screens, QStringLiteral("frmManagerFunction"), MainName, m_till.messages);
-    });
+    opens(cmdReports, screen(cmdReports));
+    opens(cmdManagerFunctions, alone(cmdManagerFunctions));
     connect(cmdBusinessAnalysis, &QPushButton::clicked, this, [this] {
         // Without its program the tool can only fail to start: say so now
         // rather than after the start guard.
@@ -115,12 +131,10 @@ frmMain::frmMain(TillContext& till, ScreenRegistry& screens, LoginService& login
     // the permission gating.
     connect(&m_analysis, &AnalysisLink::busyChanged, this,
             [this](bool busy) { cmdBusinessAnalysis->setEnabled(!busy && !m_analysisDenied); });
-    opens(cmdStock, [this] {
-        return MenuNavigation::openAlone(m_screens, QStringLiteral("frmStockControl"), MainName, m_till.messages);
-    });
-    opens(cmdOrder, screen("frmOrder"));
-    opens(cmdExpire, screen("frmExpireItems"));
-    opens(cmdCustomer, screen("frmCustomer"));
+    opens(cmdStock, alone(cmdStock));
+    opens(cmdOrder, screen(cmdOrder));
+    opens(cmdExpire, screen(cmdExpire));
+    opens(cmdCustomer, screen(cmdCustomer));
     connect(cmdGotWindows, &QPushButton::clicked, this, &frmMain::cmdGotWindows_Click);
     connect(cmdLogout, &QPushButton::clicked, this, &frmMain::cmdLogout_Click);
     connect(cmdShutdown, &QPushButton::clicked, this, &frmMain::cmdShutdown_Click);
@@ -158,7 +172,7 @@ void frmMain::FormLoad()
     ApplyPermissionGating();
     KeepOnTop(&m_keyboard, true);
     m_logic.InitializeSettings();
-    emit poleDisplayStartRequested();
+    emit tillOpening();
     m_logic.CheckExpireQty();
     UpdateClock();
     Timer4.start();

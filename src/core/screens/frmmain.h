@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "core/screens/menunavigation.h"
+
 class AnalysisLink;
 class LoginService;
 class MainMenuLogic;
@@ -25,6 +27,9 @@ public:
     frmMain(TillContext& till, ScreenRegistry& screens, LoginService& login, MainMenuLogic& logic,
             AnalysisLink& analysis, frmKeyboard& keyboard, QWidget* parent = nullptr);
 
+    /// The buttons that open a screen, and the screen each opens.
+    static QList<MenuTarget> menuTargets();
+
     /// Shows the menu after a login: the first time with every load step,
     /// afterwards with the new staff name and gating.
     void ShowAfterLogin();
@@ -38,9 +43,9 @@ public:
 signals:
     /// Shut Down finished: the program ends.
     void shutDownRequested();
-    /// The first load's pole display step: the app opens the display
-    /// (through the sales screen, which is thereby loaded).
-    void poleDisplayStartRequested();
+    /// The first load after the settings are read: the till is opening and
+    /// the subsystems do their start-up work (the pole display).
+    void tillOpening();
     /// Logout or shut-down closed the till: the pole display says so.
     void terminalClosed();
 

@@ -9,6 +9,24 @@
 #include <QLabel>
 #include <QPushButton>
 
+QList<MenuTarget> frmManagerFunction::menuTargets()
+{
+    return {
+        {QStringLiteral("cmdStaff"), QStringLiteral("frmStaff")},
+        {QStringLiteral("cmdStaffLoginHistory"), QStringLiteral("frmLoginHistory")},
+        {QStringLiteral("cmdPaidin"), QStringLiteral("frmPaidinout")},
+        {QStringLiteral("cmdPaidout"), QStringLiteral("frmPaidinout")},
+        {QStringLiteral("cmdDepartmentSettings"), QStringLiteral("frmDepartmentSettings")},
+        {QStringLiteral("cmdCurrencySettings"), QStringLiteral("frmCurrencySettings")},
+        {QStringLiteral("cmdStaffPermission"), QStringLiteral("frmStaffPermission")},
+        {QStringLiteral("cmdMixandMatch"), QStringLiteral("frmMixandMatch")},
+        {QStringLiteral("cmdTaxes"), QStringLiteral("frmTax")},
+        {QStringLiteral("cmdRefund"), QStringLiteral("frmHistory")},
+        {QStringLiteral("cmdSettings"), QStringLiteral("frmSettings")},
+        {QStringLiteral("cmdBack"), QStringLiteral("frmMain")},
+    };
+}
+
 frmManagerFunction::frmManagerFunction(ScreenRegistry& screens, Messages& messages, QWidget* parent)
     : QWidget(parent), m_screens(screens), m_messages(messages)
 {
@@ -31,29 +49,29 @@ frmManagerFunction::frmManagerFunction(ScreenRegistry& screens, Messages& messag
     struct Item {
         const char* name;
         const char* caption;
-        const char* screen; // opened by name; null: a special action
+        bool opens; // opens its screen from menuTargets(); false: a special action
     };
     const Item items[] = {
-        {"cmdStaff", "Staff Management", "frmStaff"},
-        {"cmdStaffLoginHistory", "Login History", "frmLoginHistory"},
-        {"cmdPaidin", "Paid IN", nullptr},
-        {"cmdPaidout", "Paid OUT", nullptr},
-        {"cmdDepartmentSettings", "Department Settings", "frmDepartmentSettings"},
-        {"cmdCurrencySettings", "Currency Settings", "frmCurrencySettings"},
-        {"cmdStaffPermission", "Staff Permission", "frmStaffPermission"},
-        {"cmdMixandMatch", "Mix And  Match", "frmMixandMatch"},
-        {"cmdTaxes", "Tax", "frmTax"},
-        {"cmdRefund", "Refund", nullptr},
-        {"cmdSettings", "Settings", "frmSettings"},
-        {"cmdBack", "<< Back", nullptr},
+        {"cmdStaff", "Staff Management", true},
+        {"cmdStaffLoginHistory", "Login History", true},
+        {"cmdPaidin", "Paid IN", false},
+        {"cmdPaidout", "Paid OUT", false},
+        {"cmdDepartmentSettings", "Department Settings", true},
+        {"cmdCurrencySettings", "Currency Settings", true},
+        {"cmdStaffPermission", "Staff Permission", true},
+        {"cmdMixandMatch", "Mix And  Match", true},
+        {"cmdTaxes", "Tax", true},
+        {"cmdRefund", "Refund", false},
+        {"cmdSettings", "Settings", true},
+        {"cmdBack", "<< Back", false},
     };
     int i = 0;
     for (const Item& item : items) {
         QPushButton* b = TouchStyle::menuButton(fraManager, item.name, item.caption);
         grid->addWidget(b, i / 3, i % 3);
         ++i;
-        if (item.screen) {
-            const QString screen = QString::fromLatin1(item.screen);
+        if (item.opens) {
+            const QString screen = MenuNavigation::screenFor(menuTargets(), b->objectName());
             connect(b, &QPushButton::clicked, this,
                     [this, screen] { MenuNavigation::sayIfNotOpened(MenuNavigation::open(m_screens, screen), m_messages); });
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/screens/menunavigation.h"
+
 #include <QWidget>
 
 class Messages;
@@ -12,6 +14,9 @@ class frmManagerFunction : public QWidget {
     Q_OBJECT
 public:
     frmManagerFunction(ScreenRegistry& screens, Messages& messages, QWidget* parent = nullptr);
+
+    /// The buttons that open a screen, and the screen each opens.
+    static QList<MenuTarget> menuTargets();
 
 private:
     ScreenRegistry& m_screens;

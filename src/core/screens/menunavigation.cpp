@@ -6,6 +6,14 @@
 #include <QMetaObject>
 #include <QWidget>
 
+QString MenuNavigation::screenFor(const QList<MenuTarget>& targets, const QString& button)
+{
+    for (const MenuTarget& t : targets)
+        if (t.button == button)
+            return t.screen;
+    return {};
+}
+
 void MenuNavigation::sayIfNotOpened(bool opened, Messages& messages)
 {
     if (!opened)

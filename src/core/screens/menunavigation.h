@@ -1,15 +1,24 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class ScreenRegistry;
 class Messages;
+
+/// A menu button and the screen it opens.
+struct MenuTarget {
+    QString button;
+    QString screen;
+};
 
 /// What the two menus do with other screens, shared by both: open a screen
 /// by name (nothing when it is not built), the history screen with or
 /// without its refund buttons, and the paid in/out screen in its mode.
 class MenuNavigation {
 public:
+    /// The screen a menu's button opens, from the menu's own list.
+    static QString screenFor(const QList<MenuTarget>& targets, const QString& button);
     /// Said by a menu button whose screen is not built yet.
     static QString notAvailableText() { return QStringLiteral("This screen is not available yet"); }
     /// Says notAvailableText unless `opened`.

@@ -6,12 +6,35 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 /// Every screen of the program, created once and then only shown and hidden
 /// so it keeps its state. Screens are found by their form name ("frmSales").
-/// A name with no screen registered yet opens nothing.
+/// A name with no screen registered yet opens nothing. Screens made with
+/// create() belong to the registry and go, newest first, when it goes.
 class ScreenRegistry {
 public:
+    ScreenRegistry() = default;
+    ScreenRegistry(const ScreenRegistry&) = delete;
+    ScreenRegistry& operator=(const ScreenRegistry&) = delete;
+    ~ScreenRegistry()
+    {
+        while (!m_owned.empty())
+            m_owned.pop_back();
+    }
+
+    /// Creates a screen once, registers it under its form name and keeps it
+    /// for the whole run.
+    template <typename T, typename... Args> T* create(const QString& name, Args&&... args)
+    {
+        auto screen = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = screen.get();
+        registerScreen(name, raw);
+        m_owned.push_back(std::move(screen));
+        return raw;
+    }
+
     void registerScreen(const QString& name, QWidget* screen)
     {
         if (!m_screens.contains(name))
@@ -63,4 +86,5 @@ public:
 private:
     QHash<QString, QWidget*> m_screens;
     QStringList m_order;
+    std::vector<std::unique_ptr<QWidget>> m_owned;
 };

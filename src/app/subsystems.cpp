@@ -1,0 +1,9 @@
+#include "app/subsystems.h"
+
+#include "history/screens/historyscreens.h"
+#include "sales/screens/salesscreens.h"
+
+QList<ScreenRegistration> subsystemRegistrations()
+{
+    return {registerSalesScreens, registerHistoryScreens};
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class CashDrawer;
+class InvoiceReceipts;
+class Keypad;
+class PoleDisplay;
+class frmKeyboard;
+struct TillContext;
+
+/// What the app hands each subsystem's registration function: the till
+/// context (database, messages, session, clock, log, events), the shared
+/// keypad and on-screen keyboard, and the devices as interfaces. The logic
+/// objects a subsystem builds for the whole run are kept here; they outlive
+/// every screen, which the ScreenRegistry owns and destroys first.
+class AppServices {
+public:
+    AppServices(TillContext& till_, Keypad& keypad_, frmKeyboard& keyboard_, PoleDisplay& pole_, CashDrawer* drawer_,
+                InvoiceReceipts* receipts_)
+        : till(till_), keypad(keypad_), keyboard(keyboard_), pole(pole_), drawer(drawer_), receipts(receipts_)
+    {
+    }
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
+    ~AppServices()
+    {
+        // Newest first: a later object may use an earlier one.
+        while (!m_kept.empty())
+            m_kept.pop_back();
+    }
+
+    TillContext& till;
+    Keypad& keypad;
+    frmKeyboard& keyboard;
+    PoleDisplay& pole;
+    /// Null: no drawer.
+    CashDrawer* drawer;
+    /// Null: no printer for receipts.
+    InvoiceReceipts* receipts;
+
+    /// Keeps an object for the whole run and returns it.
+    template <typename T> T& keep(std::unique_ptr<T> object)
+    {
+        T& raw = *object;
+        m_kept.push_back(std::shared_ptr<void>(std::move(object)));
+        return raw;
+    }
+
+private:
+    std::vector<std::shared_ptr<void>> m_kept;
+};

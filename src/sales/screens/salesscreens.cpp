@@ -1,0 +1,21 @@
+#include "sales/screens/salesscreens.h"
+
+#include "core/screens/appservices.h"
+#include "core/screens/screenregistry.h"
+#include "core/tillcontext.h"
+#include "core/tillevents.h"
+#include "sales/sale.h"
+#include "sales/screens/frmitems.h"
+#include "sales/screens/frmsales.h"
+
+void registerSalesScreens(AppServices& app, ScreenRegistry& screens)
+{
+    Sale& sale = app.keep(std::make_unique<Sale>(app.till, app.pole, app.keypad));
+    // No card terminal link yet: card tenders are refused until it is built.
+    sale.setTenderDevices(app.drawer, app.receipts, nullptr);
+    auto* sales = screens.create<frmSales>(QStringLiteral("frmSales"), sale, app.keypad, &screens);
+    screens.create<frmItems>(QStringLiteral("frmItems"), sale, &screens);
+    // The pole display is opened through the sales screen, which is thereby
+    // loaded hidden.
+    QObject::connect(&app.till.events, &TillEvents::tillOpening, sales, &frmSales::IniPoleDisplay);
+}
