@@ -254,11 +254,11 @@ private slots:
         SettingsFile(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey())
             .SaveAdminPassword(QStringLiteral("Till-boss"), &error);
         login(QStringLiteral("admin"), QStringLiteral("Till-boss"));
-        QVERIFY(app->sales().isLoaded());
+        QVERIFY(sales().isLoaded());
         QVERIFY(app->context().session.InvoiceOpen);
         QCOMPARE(app->context().session.CurrentInvoiceId, qint64(1));
-        QCOMPARE(app->sale().grid().size(), 1);
-        QCOMPARE(app->sale().SubTotal, 1.25);
+        QCOMPARE(sales().sale().grid().size(), 1);
+        QCOMPARE(sales().sale().SubTotal, 1.25);
         QVERIFY(t.messages().errors().isEmpty());
     }
 

@@ -317,7 +317,7 @@ private slots:
         viaRelay.server = QStringLiteral("127.0.0.1:%1").arg(relay.port());
         QString error;
         QVERIFY2(db.ConnectDatabase(viaRelay, t.databaseName(), &error), qPrintable(error));
-        TillContext till{db, t.messages(), session, t.clock(), t.log()};
+        TillContext till{db, t.messages(), session, t.clock(), t.log(), t.events()};
         Keypad tillKeypad;
         Sale tillSale(till, pole, tillKeypad);
         tillSale.Load();
