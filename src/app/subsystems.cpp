@@ -1,9 +1,10 @@
 #include "app/subsystems.h"
 
+#include "backoffice/screens/backofficescreens.h"
 #include "history/screens/historyscreens.h"
 #include "sales/screens/salesscreens.h"
 
 QList<ScreenRegistration> subsystemRegistrations()
 {
-    return {registerSalesScreens, registerHistoryScreens};
+    return {registerSalesScreens, registerHistoryScreens, registerBackofficeScreens};
 }

@@ -1,0 +1,179 @@
+#include "core/screens/maintenanceform.h"
+
+#include "core/keypad.h"
+#include "core/screens/frmkeyboard.h"
+#include "core/screens/screenregistry.h"
+#include "core/screens/touchstyle.h"
+#include "core/session.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+/// The keyboard's switch is on for these fields whatever the settings say.
+const Session& keyboardAlwaysOn()
+{
+    static const Session on = [] {
+        Session s;
+        s.VirtualKeyboard = true;
+        return s;
+    }();
+    return on;
+}
+} // namespace
+
+MaintenanceForm::MaintenanceForm(const QString& name, const QString& heading, ScreenRegistry& screens, QWidget* parent)
+    : QWidget(parent), m_screens(screens)
+{
+    setObjectName(name);
+    setWindowTitle(heading);
+    TouchStyle::makeFullScreenWindow(this);
+
+    auto* lblHeading = new QLabel(heading, this);
+    lblHeading->setObjectName(QStringLiteral("lblHeading"));
+    lblHeading->setProperty("role", QStringLiteral("heading"));
+    lblHeading->setAlignment(Qt::AlignCenter);
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("fraMaintenance"));
+    frame->setProperty("role", QStringLiteral("frame"));
+    auto* inner = new QVBoxLayout(frame);
+    inner->setContentsMargins(24, 24, 24, 24);
+    inner->setSpacing(16);
+    m_body = frame;
+    m_fields = new QFormLayout;
+    m_fields->setSpacing(12);
+    inner->addLayout(m_fields);
+    m_buttons = new QHBoxLayout;
+    m_buttons->setSpacing(16);
+    inner->addLayout(m_buttons);
+
+    auto* outer = new QGridLayout(this);
+    outer->setContentsMargins(7, 16, 7, 7);
+    outer->addWidget(lblHeading, 0, 0, 1, 3);
+    outer->addWidget(frame, 2, 1);
+    outer->setRowStretch(1, 1);
+    outer->setRowStretch(3, 1);
+    outer->setColumnStretch(0, 1);
+    outer->setColumnStretch(2, 1);
+}
+
+void MaintenanceForm::setKeyboard(frmKeyboard* keyboard, const Session& session)
+{
+    m_keyboard = keyboard;
+    m_session = &session;
+    if (!m_keyboard)
+        return;
+    for (QLineEdit* f : std::as_const(m_keyboardFields))
+        m_keyboard->bindTextBox(f, session);
+    for (QLineEdit* f : std::as_const(m_alwaysKeyboardFields))
+        m_keyboard->bindTextBox(f, keyboardAlwaysOn());
+}
+
+void MaintenanceForm::setKeypad(Keypad& keypad, int target)
+{
+    m_keypad = &keypad;
+    m_keypadTarget = target;
+}
+
+QTableView* MaintenanceForm::addListGrid(const QString& name, QAbstractItemModel* model)
+{
+    auto* grid = new QTableView(m_body);
+    grid->setObjectName(name);
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    static_cast<QVBoxLayout*>(m_body->layout())->insertWidget(0, grid, 1);
+    return grid;
+}
+
+QComboBox* MaintenanceForm::addChoice(const QString& name, const QString& caption, const QStringList& items)
+{
+    auto* box = new QComboBox(m_body);
+    box->setObjectName(name);
+    box->addItems(items);
+    auto* label = new QLabel(caption, m_body);
+    label->setBuddy(box);
+    m_fields->addRow(label, box);
+    return box;
+}
+
+QLineEdit* MaintenanceForm::addField(const QString& name, const QString& caption, Entry entry,
+                                     const QString& keypadTitle, bool money)
+{
+    auto* field = new QLineEdit(m_body);
+    field->setObjectName(name);
+    auto* label = new QLabel(caption, m_body);
+    label->setBuddy(field);
+    m_fields->addRow(label, field);
+    switch (entry) {
+    case Entry::Keyboard:
+        m_keyboardFields.append(field);
+        if (m_keyboard && m_session)
+            m_keyboard->bindTextBox(field, *m_session);
+        break;
+    case Entry::KeyboardAlways:
+        m_alwaysKeyboardFields.append(field);
+        if (m_keyboard)
+            m_keyboard->bindTextBox(field, keyboardAlwaysOn());
+        break;
+    case Entry::Keypad:
+        field->setReadOnly(true);
+        field->installEventFilter(this);
+        m_keypadFields.append({field, keypadTitle.isEmpty() ? caption : keypadTitle, money});
+        break;
+    }
+    return field;
+}
+
+QPushButton* MaintenanceForm::addButton(const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, m_body);
+    b->setObjectName(name);
+    b->setProperty("role", QStringLiteral("menu"));
+    m_buttons->addWidget(b);
+    return b;
+}
+
+void MaintenanceForm::closeTo(const QString& returnTo)
+{
+    hide();
+    m_screens.show(returnTo);
+}
+
+void MaintenanceForm::openKeypadFor(QLineEdit* field)
+{
+    if (!m_keypad)
+        return;
+    for (const KeypadField& k : std::as_const(m_keypadFields)) {
+        if (k.field != field)
+            continue;
+        m_keypadField = field;
+        m_keypad->ResetKeypad();
+        m_keypad->KeypadTarget = m_keypadTarget;
+        m_keypad->Ask({k.title, k.money});
+        m_screens.show(QStringLiteral("frmSmallKeypad"));
+        return;
+    }
+}
+
+bool MaintenanceForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        if (auto* field = qobject_cast<QLineEdit*>(watched))
+            openKeypadFor(field);
+    return QWidget::eventFilter(watched, event);
+}
