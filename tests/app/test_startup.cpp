@@ -181,9 +181,12 @@ private slots:
         for (const char* name : {"cmdSale", "cmdReports", "cmdOrder", "cmdStock"})
             static_cast<QPushButton*>(child(&app->mainMenu(), QString::fromLatin1(name)))->click();
         QVERIFY(app->mainMenu().isVisible());
-        // The three whose screens are not built say so; Point of Sale opens.
-        QCOMPARE(t.messages().infos(), QStringList(3, QStringLiteral("This screen is not available yet")));
+        // The two whose screens are not built say so; Point of Sale and
+        // Reports open.
+        QCOMPARE(t.messages().infos(), QStringList(2, QStringLiteral("This screen is not available yet")));
         QVERIFY(sales().isVisible());
+        QVERIFY(app->screens().screen(QStringLiteral("frmReport"))->isVisible());
+        app->screens().screen(QStringLiteral("frmReport"))->hide();
         sales().hide();
         t.messages().shown.clear();
         // Business Analysis without the tool's program says so at once
