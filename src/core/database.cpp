@@ -211,6 +211,11 @@ void Database::close()
     m_unitLost = false;
 }
 
+QString Database::rollbackOnlyText()
+{
+    return QStringLiteral("part of the work failed, so none of it was saved");
+}
+
 void Database::report(const QString& text) const
 {
     if (m_log)
@@ -411,6 +416,7 @@ bool Database::RollbackTransaction()
 {
     ++m_statements;
     m_inTransaction = false;
+    m_rollbackOnly = false;
     if (m_unitLost || m_connectionLost) {
         // The server rolled the unit back when the connection went.
         m_unitLost = false;
@@ -441,6 +447,7 @@ void Database::beginOrThrow()
         if (d->db.transaction()) {
             m_lostShown.invalidate();
             m_inTransaction = true;
+            m_rollbackOnly = false;
             return;
         }
         const QSqlError error = d->db.lastError();
@@ -462,7 +469,13 @@ void Database::commitOrThrow()
     m_inTransaction = false;
     if (m_unitLost) {
         m_unitLost = false;
+        m_rollbackOnly = false;
         throw DbError(QStringLiteral("Commit"), lostConnectionText(), true);
+    }
+    if (m_rollbackOnly) {
+        m_rollbackOnly = false;
+        d->db.rollback();
+        throw DbError(QStringLiteral("Commit"), rollbackOnlyText());
     }
     if (beforeStatement)
         beforeStatement(QStringLiteral("commit"));
@@ -483,6 +496,7 @@ void Database::rollbackQuietly()
 {
     ++m_statements;
     m_inTransaction = false;
+    m_rollbackOnly = false;
     if (m_unitLost || m_connectionLost) {
         m_unitLost = false;
         return;
@@ -501,8 +515,13 @@ Transaction::Transaction(Database& db) : m_db(db)
 
 Transaction::~Transaction()
 {
-    if (!m_done && !m_joined)
+    if (m_done)
+        return;
+    if (!m_joined)
         m_db.rollbackQuietly();
+    else if (m_db.m_inTransaction)
+        // Our part failed: the outer commit must not write the rest of it.
+        m_db.m_rollbackOnly = true;
 }
 
 void Transaction::commit()

@@ -79,6 +79,9 @@ public:
     bool CommitTransaction();
     bool RollbackTransaction();
     bool inTransaction() const { return m_inTransaction; }
+    /// A guard that joined the open unit of work ended without committing
+    /// (its part failed): the whole unit can only be rolled back now.
+    bool rollbackOnly() const { return m_rollbackOnly; }
 
     /// Statements sent to the server since the connection opened (benchmarks).
     qint64 statementCount() const { return m_statements; }
@@ -111,6 +114,8 @@ public:
     /// The messages for a connection that was lost.
     static QString lostConnectionText();
     static QString unreachableText();
+    /// Why a unit of work whose joined part failed was not committed.
+    static QString rollbackOnlyText();
 
     struct Impl; // driver state, private to database.cpp
 
@@ -141,6 +146,7 @@ private:
     int m_reconnects = 0;
     QElapsedTimer m_lastReopenFailure;
     QElapsedTimer m_lostShown;
+    bool m_rollbackOnly = false;
 };
 
 /// Scoped transaction: commits when asked, rolls back when it goes out of
@@ -151,7 +157,8 @@ public:
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
-    /// Throws DbError when the commit fails (the work is then rolled back).
+    /// Throws DbError when the commit fails (the work is then rolled back),
+    /// also when a guard that joined this unit of work failed.
     void commit();
 
 private:

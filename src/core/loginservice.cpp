@@ -103,7 +103,9 @@ void LoginService::reportError(const DbError& e) const
 bool LoginService::recordLogin(const QString& staff)
 {
     const QDateTime now = m_till.clock.now();
-    m_till.db.ExecuteSql(
+    // The row's own id: the same member of staff may be logged in on
+    // another till, whose row is not ours to close.
+    m_loginRowId = m_till.db.insert(
         QStringLiteral("insert into loginhistory(staff,startdate,starttime,loginstatus) values(?, ?, ?, 0)"),
         {staff, now.date(), now.time()});
     m_till.session.CurrentStaff = staff;
@@ -112,15 +114,15 @@ bool LoginService::recordLogin(const QString& staff)
 
 bool LoginService::closeLastLogin(int status)
 {
-    const QDateTime now = m_till.clock.now();
-    const Rows rows = m_till.db.query(
-        QStringLiteral("select id,loginstatus from loginhistory where staff=? order by id desc limit 1"),
-        {m_till.session.CurrentStaff});
-    if (rows.isEmpty() || rows.first().integer(QStringLiteral("loginstatus")) != 0)
+    if (m_loginRowId <= 0)
         return false;
-    m_till.db.ExecuteSql(QStringLiteral("update loginhistory set enddate=?, endtime=?, loginstatus=? where id=?"),
-                         {now.date(), now.time(), status, rows.first().integer(QStringLiteral("id"))});
-    return true;
+    const QDateTime now = m_till.clock.now();
+    const int closed =
+        m_till.db.ExecuteSql(QStringLiteral("update loginhistory set enddate=?, endtime=?, loginstatus=? where id=? "
+                                            "and loginstatus=0"),
+                             {now.date(), now.time(), status, m_loginRowId});
+    m_loginRowId = 0;
+    return closed > 0;
 }
 
 LoginService::LogoutOutcome LoginService::Logout()

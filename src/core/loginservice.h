@@ -30,7 +30,7 @@ public:
     /// length is outside 6..35.
     LoginOutcome CreateAdminPassword(const QString& password, const QString& confirm);
 
-    /// Asks, then closes the member of staff's open login row (status 1).
+    /// Asks, then closes the open login row this till wrote (status 1).
     /// NothingOpen: the last row was already closed; nothing else should happen.
     LogoutOutcome Logout();
 
@@ -41,10 +41,12 @@ public:
 private:
     void reportError(const DbError& e) const;
     bool recordLogin(const QString& staff);
-    /// Closes the staff's last login row when it is still open; false when
-    /// there is none or it is closed.
+    /// Closes this till's login row when it is still open; false when there
+    /// is none or it is closed.
     bool closeLastLogin(int status);
 
     TillContext& m_till;
     const SettingsFile& m_settings;
+    /// The loginhistory row this till's login wrote (0: none open).
+    qint64 m_loginRowId = 0;
 };

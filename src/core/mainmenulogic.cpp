@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/database.h"
+#include "core/errorlog.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/tillcontext.h"
@@ -13,7 +14,8 @@ std::optional<QList<Permissions::Button>> MainMenuLogic::DeniedButtons()
     try {
         return Permissions::DeniedButtons(m_till.db, m_till.session.CurrentStaff);
     } catch (const DbError& e) {
-        m_till.messages.ShowError(e.text());
+        m_till.log.WriteErrorLog(QStringLiteral("Permissions of %1: %2").arg(m_till.session.CurrentStaff, e.text()));
+        m_till.messages.ShowError(Permissions::readFailureMessage());
         return std::nullopt;
     }
 }
@@ -55,8 +57,11 @@ void MainMenuLogic::InitializeSettings()
             else if (key == QLatin1String("cashdrawerport"))
                 s.CashDrawerPort = value;
         }
-    } catch (const DbError&) {
-        // Silently keeps the defaults: the till still works without settings.
+    } catch (const DbError& e) {
+        // The till still runs on the defaults, but without its automatic
+        // receipt or cash drawer the shop must know why.
+        m_till.log.WriteErrorLog(e.operation() + QStringLiteral(": ") + e.text());
+        m_till.messages.ShowError(settingsFailureMessage() + QStringLiteral(" (") + e.text() + QLatin1Char(')'));
     }
 }
 

@@ -15,15 +15,21 @@ public:
     explicit MainMenuLogic(TillContext& till) : m_till(till) {}
 
     /// Resets the switches to their defaults, then reads sysdatatext. A
-    /// failure leaves the defaults and whatever was read before it.
+    /// failure is logged and shown, and leaves the defaults.
     void InitializeSettings();
+    static QString settingsFailureMessage()
+    {
+        return QStringLiteral("The till's settings could not be read. It runs on its defaults (no automatic "
+                              "receipt, default cash drawer) until it is started again");
+    }
 
     /// Shows "<n> Product type(s) about to expire. ..." when batches in stock
     /// are within their product's alert days.
     void CheckExpireQty();
 
-    /// The buttons denied to CurrentStaff; nothing (the failure shown) when
-    /// the permissions cannot be read.
+    /// The buttons denied to CurrentStaff; nothing (the failure shown and
+    /// logged) when the permissions cannot be read: the caller then shuts
+    /// every gated button.
     std::optional<QList<Permissions::Button>> DeniedButtons();
 
     /// "09-05-2012  14:7": day and month two digits, year four, two blanks,

@@ -42,6 +42,15 @@ const QList<Permissions::Entry>& Permissions::table()
     return entries;
 }
 
+QList<Permissions::Button> Permissions::allButtons()
+{
+    QList<Button> out;
+    for (const Entry& e : table())
+        if (!out.contains(Button{e.screen, e.button}))
+            out.append({e.screen, e.button});
+    return out;
+}
+
 QList<Permissions::Button> Permissions::DeniedButtons(Database& db, const QString& staff)
 {
     QList<Button> out;

@@ -24,6 +24,14 @@ public:
 
     /// All 27 entries.
     static const QList<Entry>& table();
+    /// Every gated button, each once: what is shut when the denied list
+    /// cannot be read.
+    static QList<Button> allButtons();
+    static QString readFailureMessage()
+    {
+        return QStringLiteral("The permissions of this member of staff could not be read, so the protected "
+                              "buttons are disabled. Please log out and in again");
+    }
 
     /// The buttons to disable for a member of staff (by display name). Names
     /// are compared exactly; unknown permission texts are skipped. Throws

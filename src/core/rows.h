@@ -8,7 +8,8 @@
 #include <QVariant>
 
 /// One row of a query's result. Columns are found by name without regard to
-/// letter case, so "Credit" reads column credit.
+/// letter case, so "Credit" reads column credit. Reading a column the query
+/// did not return throws DbError (ask has() for an optional one).
 class Row {
 public:
     Row() = default;

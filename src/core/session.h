@@ -7,6 +7,9 @@
 struct Session {
     QString CurrentStaff;
     qint64 CurrentInvoiceId = 0;
+    /// The invoice this till last completed or cancelled (0: none this run);
+    /// RECEIPT prints it, never another till's.
+    qint64 LastInvoiceId = 0;
     bool InvoiceOpen = false;
     int QueryFailed = 0;
     bool DbConnected = false;

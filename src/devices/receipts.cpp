@@ -58,11 +58,11 @@ bool Receipts::printReceipt(qint64 invoiceid, bool last)
             return false;
         }
 
-        // The last invoice is this till's own when the session knows it: with
-        // two tills on one server the newest row may be the other till's.
+        // The last invoice is the one this till last completed or cancelled:
+        // with two tills on one server the newest row may be the other one's.
         Rows found;
-        if (!last || m_till.session.CurrentInvoiceId > 0)
-            found = db.query(InvoiceById, {last ? m_till.session.CurrentInvoiceId : invoiceid});
+        if (!last || m_till.session.LastInvoiceId > 0)
+            found = db.query(InvoiceById, {last ? m_till.session.LastInvoiceId : invoiceid});
         if (last && found.isEmpty())
             found = db.query(QStringLiteral("select * from invoice order by invoiceid desc limit 1"));
         if (found.isEmpty()) {
@@ -122,8 +122,11 @@ bool Receipts::printReceipt(qint64 invoiceid, bool last)
         }
         for (const Row& offer : offers) {
             const qint64 units = offer.integer(QStringLiteral("units"));
+            // Each application's deduction in whole pence, as the sale took it
+            // off the bill.
+            const qint64 pence = units * Fmt::Pence(offer.number(QStringLiteral("reduction")));
             out.PrintTwoColumns(unitsText(units, QStringLiteral("X"), offer.text(QStringLiteral("description"))),
-                                QStringLiteral("-") + Fmt::Number(units * offer.number(QStringLiteral("reduction"))));
+                                QStringLiteral("-") + Fmt::Money(double(pence) / 100));
         }
 
         const Rows taxes = db.query(

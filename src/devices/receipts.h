@@ -12,8 +12,9 @@ class Receipts : public InvoiceReceipts {
 public:
     Receipts(TillContext& till, Printer& printer);
 
-    /// The last invoice (after a sale, and the RECEIPT key): the session's
-    /// CurrentInvoiceId when set, else the newest in the database.
+    /// The last invoice (after a sale, and the RECEIPT key): the one this
+    /// till last completed or cancelled (Session::LastInvoiceId), else the
+    /// newest in the database.
     bool PrintLastInvoice() override;
     /// A given invoice (reprints); adds the shop's advertisement.
     bool PrintInvoice(qint64 invoiceid) override;

@@ -2,11 +2,20 @@
 
 #include "sales/invoicetotals.h"
 
+#include "core/database.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 
 struct TillContext;
+
+/// The layaway would take the customer's balance, as it stands at
+/// completion, past the credit limit.
+class LayawayOverLimit : public DbError {
+public:
+    explicit LayawayOverLimit(qint64 customerId);
+};
 
 /// Writes a finished sale to the database as one unit of work: the invoice
 /// row's final figures, the layaway on the customer's account, the offer
@@ -23,7 +32,8 @@ public:
 
     /// The invoice row's end time, staff and figures, and, when there is a
     /// layaway, the customer's credit. Joins the caller's transaction; throws
-    /// DbError on failure (also when the layaway's customer is gone).
+    /// DbError on failure (also when the layaway's customer is gone), and
+    /// LayawayOverLimit when the balance now leaves no room for the layaway.
     void SaveInvoiceTotals(qint64 invoiceId, qint64 customerId, const InvoiceTotals& totals);
 
     /// The whole completion in one transaction. True when committed; false
@@ -31,10 +41,18 @@ public:
     bool Complete(qint64 invoiceId, qint64 customerId, const InvoiceTotals& totals,
                   const OfferDeductions& saveOfferDeductions);
 
+    /// The layaway refused at completion; the sale stays open.
+    static QString overLimitMessage()
+    {
+        return QStringLiteral("The layaway more than credit limit. The account's balance has changed since the "
+                              "layaway was taken; the sale is still open: void the layaway and take the payment "
+                              "another way");
+    }
+
     static QString failureMessage()
     {
-        return QStringLiteral("The sale could not be saved. Nothing was recorded and the sale is still open, "
-                              "please try again. Code 1");
+        return QStringLiteral("The sale could not be saved. It is still open with the money already taken. "
+                              "Press CASH to try again; do not enter the money again. Code 1");
     }
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/formatting.h"
+
 /// The money values of a sale that its invoice row records at the end
 /// (pounds, as doubles). NetTotal is SubTotal - DiscountAmount + CardCharge;
 /// PaymentDue is what is still to pay, negative when change is due.
@@ -17,7 +19,8 @@ struct InvoiceTotals {
     double Cashback = 0;
     double PaymentDue = 0;
 
-    /// What the customer owes for the goods: tax and net total less offers.
-    double amountToPay() const { return TotalTax + NetTotal - OfferTotal; }
+    /// What the customer owes for the goods: tax and net total less offers,
+    /// in whole pence (each part already is).
+    double amountToPay() const { return Fmt::RoundMoney(TotalTax + NetTotal - OfferTotal); }
     bool operator==(const InvoiceTotals&) const = default;
 };

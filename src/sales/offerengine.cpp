@@ -13,6 +13,7 @@
 #include "sales/sqlnumber.h"
 
 #include <QHash>
+#include <cstdlib>
 #include <QMap>
 
 namespace {
@@ -310,25 +311,29 @@ public:
     {
         struct Sum {
             QString description;
-            double reduction = 0;
+            qint64 pence = 0;
             int count = 0;
         };
         QMap<qint64, Sum> byOffer;
         OfferEngine::Result res;
+        qint64 totalPence = 0;
         for (const Application& a : applications) {
             Sum& s = byOffer[a.offerid];
             if (s.count == 0)
                 s.description = a.description;
-            s.reduction += a.reduction;
+            // Each application is one deduction on the receipt, rounded once.
+            const qint64 pence = OfferEngine::deductionPence(a.reduction);
+            s.pence += pence;
+            totalPence += pence;
             ++s.count;
-            res.OfferTotal += a.reduction;
         }
         for (auto it = byOffer.cbegin(); it != byOffer.cend(); ++it) {
             const Sum& s = it.value();
             const QString description = s.count <= 1 ? s.description : QString::number(s.count) + QLatin1Char('X') + s.description;
             res.rows.append({QStringLiteral("-D") + QString::number(it.key()), description,
-                             QLatin1Char('-') + Fmt::Number(s.reduction)});
+                             QLatin1Char('-') + Fmt::Money(double(s.pence) / 100)});
         }
+        res.OfferTotal = double(totalPence) / 100;
         return res;
     }
 
@@ -470,20 +475,46 @@ void OfferEngine::SaveOfferDeductions(qint64 invoiceId)
         {invoiceId});
     const QDate today = m_till.clock.now().date();
     QList<QVariantList> sales;
+    QList<qint64> pence;
+    qint64 written = 0;
+    int largest = -1;
     for (const Row& r : rows) {
         if (r.isNull(QStringLiteral("totalreduction")) || r.number(QStringLiteral("totalreduction")) == 0)
             continue;
+        const qint64 p = Fmt::Pence(r.number(QStringLiteral("totalreduction")));
+        if (largest < 0 || p > pence.at(largest))
+            largest = int(pence.size());
+        pence.append(p);
+        written += p;
         sales.append({invoiceId, r.text(QStringLiteral("barcode")), r.text(QStringLiteral("category")),
-                      r.text(QStringLiteral("description")), asWritten(-r.number(QStringLiteral("totalreduction"))), today});
+                      r.text(QStringLiteral("description")), 0.0, today});
     }
     if (sales.isEmpty())
         return;
+    // The deduction lines add up to the offer total the customer was given
+    // (each application rounded once); the pennies that rounding per product
+    // gains or loses go to the product with the largest deduction.
+    qint64 given = 0;
+    const Rows applied = m_till.db.query(QStringLiteral("select reduction from invoiceoffer where invoiceid=?"), {invoiceId});
+    for (const Row& r : applied)
+        given += deductionPence(r.number(QStringLiteral("reduction")));
+    // Only rounding is shared out; a larger gap (a product gone from the
+    // shop) is not put on another product.
+    if (std::abs(given - written) <= applied.size() + pence.size())
+        pence[largest] += given - written;
+    for (qsizetype i = 0; i < sales.size(); ++i)
+        sales[i][4] = -double(pence.at(i)) / 100;
     Transaction tx(m_till.db);
     BulkInsert::run(m_till.db,
                     QStringLiteral("insert into sale(invoiceid,barcode,category,description,unitprice,units,totalamount,date,"
                                    "voidcancel) values"),
                     QStringLiteral("(?,?,?,?,0,0,?,?,0)"), sales);
     tx.commit();
+}
+
+qint64 OfferEngine::deductionPence(double reduction)
+{
+    return Fmt::Pence(reduction);
 }
 
 bool OfferEngine::isOfferRow(const QString& code)

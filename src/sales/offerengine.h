@@ -39,10 +39,12 @@ public:
     struct Result {
         /// One "-D<offerid>" row per offer applied to the invoice, by offerid:
         /// description the offer's name, or "<n>X<name>" when applied n >= 2
-        /// times; amount "-" followed by the summed reduction as plain number
-        /// text (for example "-0.8").
+        /// times; amount "-" followed by the summed deduction in pence (for
+        /// example "-0.80").
         QList<GridRow> rows;
-        /// Sum of the reductions of all the invoice's applications.
+        /// Sum of the deductions of all the invoice's applications, each
+        /// application's reduction rounded to whole pence once
+        /// (deductionPence), as the receipt prints them one by one.
         double OfferTotal = 0;
         /// False when a database failure stopped the run (already reported;
         /// the database is as it was before the call).
@@ -66,10 +68,15 @@ public:
 
     /// At completion, before the basket rows are deleted: one `sale` row per
     /// product discounted by offers (units 0, amount minus its summed
-    /// reduction, dated by the clock). Runs inside the caller's transaction
+    /// reduction in pence, dated by the clock); together they take off
+    /// exactly the invoice's OfferTotal. Runs inside the caller's transaction
     /// when there is one (else in its own) and throws DbError on failure so
     /// the caller's unit of work rolls back.
     void SaveOfferDeductions(qint64 invoiceId);
+
+    /// What one application takes off the bill, in whole pence: its stored
+    /// reduction (kept as the offer worked it out) rounded by the money rule.
+    static qint64 deductionPence(double reduction);
 
     /// True for a sale grid code of an applied offer ("-D...").
     static bool isOfferRow(const QString& code);

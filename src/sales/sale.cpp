@@ -185,12 +185,14 @@ bool Sale::AddItemLine(double price, int failureCode)
     const QDate today = m_till.clock.now().date();
     const int packunits = CurrentItem.packunits > 0 ? CurrentItem.packunits : 1;
     const QString code = CurrentItem.barcode;
+    // The line's amount is made here, in whole pence, and kept as made.
+    const double lineTotal = Fmt::RoundMoney(units * price);
     try {
         Transaction tx(db);
         db.ExecuteSql(QStringLiteral("insert into sale(invoiceid,barcode,category,description,unitprice,units,"
                                      "totalamount,date,voidcancel,costprice) values(?,?,?,?,?,?,?,?,0,?)"),
                       {s.CurrentInvoiceId, code, CurrentItem.category, CurrentItem.description, price, units,
-                       units * price, today, CurrentItem.costprice / packunits});
+                       lineTotal, today, CurrentItem.costprice / packunits});
         const Rows counted = db.query(QStringLiteral("select * from tempitems where invoiceid=? and barcode=?"),
                                       {s.CurrentInvoiceId, code});
         if (counted.isEmpty()) {
@@ -213,10 +215,10 @@ bool Sale::AddItemLine(double price, int failureCode)
         return false;
     }
     LineCount += 1;
-    SubTotal += units * price;
+    SubTotal = Fmt::RoundMoney(SubTotal + lineTotal);
     NetTotal = SubTotal;
     const QString text = lineText(units, CurrentItem.description);
-    const QString amount = Fmt::Money(units < 2 ? price : units * price);
+    const QString amount = Fmt::Money(lineTotal);
     m_grid.append({QString::number(LineCount), text, amount});
     setDisplay(text, amount);
     m_pole.ShowPoleTwoLines(text, amount, SubTotalCaption, Fmt::Money(SubTotal));
@@ -230,20 +232,21 @@ bool Sale::AddDepartmentLine(int department, double amount, int quantity)
     DisableTenderButtons();
     const QString name = DepartmentNames.value(department - 1);
     const QDate today = m_till.clock.now().date();
+    const double lineTotal = Fmt::RoundMoney(quantity * amount);
     // The row is written before the line is shown, so the grid never shows a
     // line the invoice does not have.
     try {
         m_till.db.ExecuteSql(QStringLiteral("insert into sale(invoiceid,barcode,category,description,unitprice,units,"
                                             "totalamount,date,voidcancel) values(?,'0',?,?,?,?,?,?,0)"),
-                             {m_till.session.CurrentInvoiceId, name, name, amount, quantity, quantity * amount, today});
+                             {m_till.session.CurrentInvoiceId, name, name, amount, quantity, lineTotal, today});
     } catch (const DbError& e) {
         reportFailure(e, QStringLiteral("The department sale could not be saved. Nothing was added."));
         return false;
     }
     LineCount += 1;
-    SubTotal += quantity * amount;
+    SubTotal = Fmt::RoundMoney(SubTotal + lineTotal);
     const QString text = lineText(quantity, name);
-    const QString shown = Fmt::Money(quantity < 2 ? amount : quantity * amount);
+    const QString shown = Fmt::Money(lineTotal);
     m_grid.append({QString::number(LineCount), text, shown});
     setDisplay(text, shown);
     m_pole.ShowPoleTwoLines(text, shown, SubTotalCaption, Fmt::Money(SubTotal));

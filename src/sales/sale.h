@@ -178,6 +178,10 @@ public:
 
 private:
     bool requireOpenInvoice();
+    /// False, with a message, when the basket changed since NET TOTAL.
+    bool requireTenderKeysOpen();
+    /// The money taken already covers the sale.
+    bool nothingLeftToPay() const;
     bool typedAmountOrKeypad(int action, double* amount);
     void askKeypad(int action);
     void tenderKey(int action, void (Sale::*tender)(double));

@@ -65,13 +65,13 @@ void Sale::Void()
         m_till.messages.ShowError(QStringLiteral("Card payment cannot be cancelled"));
         return;
     case VoidRowKind::Cash:
-        CashPaid -= amount;
+        CashPaid = Fmt::RoundMoney(CashPaid - amount);
         break;
     case VoidRowKind::Coupon:
-        CouponPaid -= amount;
+        CouponPaid = Fmt::RoundMoney(CouponPaid - amount);
         break;
     case VoidRowKind::Layaway:
-        LayawayAmount -= amount;
+        LayawayAmount = Fmt::RoundMoney(LayawayAmount - amount);
         break;
     case VoidRowKind::Cashback:
         // Only the cash back still waiting for the card terminal can go.
@@ -82,11 +82,11 @@ void Sale::Void()
         TempCashback = 0;
         break;
     case VoidRowKind::CardCharge:
-        NetTotal -= CardCharge;
+        NetTotal = Fmt::RoundMoney(NetTotal - CardCharge);
         CardCharge = 0;
         break;
     case VoidRowKind::Discount:
-        NetTotal += DiscountAmount;
+        NetTotal = Fmt::RoundMoney(NetTotal + DiscountAmount);
         DiscountAmount = 0;
         break;
     case VoidRowKind::Line:
@@ -107,15 +107,18 @@ void Sale::voidLine(int index)
             ++position;
     if (!isLineCode(m_grid.row(index).code))
         return;
+    VoidedLine voided;
     try {
-        VoidCancelStore(m_till.db).VoidLine(m_till.session.CurrentInvoiceId, position);
+        voided = VoidCancelStore(m_till.db).VoidLine(m_till.session.CurrentInvoiceId, position);
     } catch (const DbError& e) {
         reportFailure(e, unexpectedError(5));
         emit changed();
         return;
     }
-    const double amount = m_grid.row(index).amount.toDouble();
-    SubTotal -= amount;
+    // What the line added, as the invoice keeps it; the grid's text is only
+    // its picture.
+    const double amount = voided.totalamount;
+    SubTotal = Fmt::RoundMoney(SubTotal - amount);
     m_pole.ShowPoleTwoLines(QStringLiteral("Void"), Fmt::Money(amount), QStringLiteral("Sub Total"),
                             Fmt::Money(SubTotal));
     m_grid.removeAt(index);
@@ -204,7 +207,7 @@ void Sale::Cancel()
         return;
     // What was taken so far goes back to the customer. A layaway is no money
     // taken, and the abandoned sale must not go on the customer's account.
-    const double due = -Fmt::RoundHalfEven(CouponPaid + CashPaid + Card, 2);
+    const double due = -Fmt::RoundMoney(CouponPaid + CashPaid + Card);
     try {
         Transaction work(m_till.db);
         VoidCancelStore(m_till.db).CancelInvoice(s.CurrentInvoiceId);
@@ -217,6 +220,7 @@ void Sale::Cancel()
         reportFailure(e, unexpectedError(3));
         return;
     }
+    s.LastInvoiceId = s.CurrentInvoiceId;
     PaymentDue = due;
     setDisplay(QStringLiteral("CHANGE DUE"), Fmt::Money(std::abs(PaymentDue)));
     m_pole.DisplayItemOnly(QStringLiteral("Change due"), Fmt::Money(std::abs(PaymentDue)));

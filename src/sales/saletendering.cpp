@@ -22,6 +22,12 @@
 // The money side of the sale: totals, adjustments, tenders and completion.
 
 namespace {
+// Every amount of the sale is whole pence, made so once by the one rule.
+double money(double pounds)
+{
+    return Fmt::RoundMoney(pounds);
+}
+
 // An engine's rows take the place of the ones it gave before, at the end.
 void replaceRows(SaleGridModel& grid, bool (*isKind)(const QString&), const QList<GridRow>& rows)
 {
@@ -91,9 +97,20 @@ void Sale::askKeypad(int action)
     emit keypadRequested();
 }
 
+bool Sale::requireTenderKeysOpen()
+{
+    if (m_tenderButtonsEnabled)
+        return true;
+    // Whoever calls (a stale keypad Enter, a late card approval), no money is
+    // taken on offer and tax totals the basket has moved away from.
+    m_till.messages.ShowError(TenderRules::netTotalFirstMessage());
+    emit changed();
+    return false;
+}
+
 void Sale::tenderKey(int action, void (Sale::*tender)(double))
 {
-    if (!requireOpenInvoice())
+    if (!requireOpenInvoice() || !requireTenderKeysOpen())
         return;
     double amount = 0;
     if (typedAmountOrKeypad(action, &amount))
@@ -140,7 +157,7 @@ void Sale::NetTotalKey()
         emit changed();
         return;
     }
-    NetTotal += DiscountAmount;
+    NetTotal = money(NetTotal + DiscountAmount);
     DiscountAmount = 0;
     RemoveDiscountRows();
     EnableTenderButtons();
@@ -161,14 +178,26 @@ void Sale::PaymentDueKey()
 
 // ---- Cash and completion ------------------------------------------------
 
+bool Sale::nothingLeftToPay() const
+{
+    return TenderRules::PaymentDue(*this) <= 0;
+}
+
 void Sale::CashKey()
 {
     // Without an open sale there is nothing to pay or complete.
     if (!m_till.session.InvoiceOpen)
         return;
+    if (!requireTenderKeysOpen())
+        return;
+    // Once the money covers the sale (after a completion that failed, say),
+    // cash typed again is the same cash again: CASH only completes.
+    if (nothingLeftToPay())
+        ClearSaleKeypad();
     if (SaleKeypadAmount > 0) {
-        CashPaid += SaleKeypadAmount;
-        m_grid.append({QStringLiteral("-C"), QStringLiteral("Cash Payment"), Fmt::Money(SaleKeypadAmount)});
+        const double cash = money(SaleKeypadAmount);
+        CashPaid = money(CashPaid + cash);
+        m_grid.append({QStringLiteral("-C"), QStringLiteral("Cash Payment"), Fmt::Money(cash)});
         SaleKeypadAmount = 0;
     }
     FinalizePayment();
@@ -178,18 +207,26 @@ void Sale::NoteKey(int index)
 {
     if (!m_till.session.InvoiceOpen || index < 0 || index >= NoteCount)
         return;
+    if (!requireTenderKeysOpen())
+        return;
     const double value = NoteValues[size_t(index)];
     // The note is the cash handed over; a typed amount it replaces must not
     // be added again by a later CASH.
     ClearSaleKeypad();
-    CashPaid += value;
-    m_grid.append({QStringLiteral("-C"), QStringLiteral("Cash Payment"), Fmt::Money(value)});
+    // With nothing left to pay the key only completes: a note pressed again
+    // after a failed completion is the note already counted.
+    if (!nothingLeftToPay()) {
+        CashPaid = money(CashPaid + value);
+        m_grid.append({QStringLiteral("-C"), QStringLiteral("Cash Payment"), Fmt::Money(value)});
+    }
     FinalizePayment();
 }
 
 bool Sale::FinalizePayment()
 {
     Session& s = m_till.session;
+    if (!s.InvoiceOpen || !requireTenderKeysOpen())
+        return false;
     s.QueryFailed = 0;
     UpdatePaymentDue();
     if (PaymentDue > 0) {
@@ -205,7 +242,9 @@ bool Sale::FinalizePayment()
     const bool saved = completion.Complete(invoiceId, SaleCustomerId, invoiceTotals(),
                                            [this, invoiceId] { OfferEngine(m_till).SaveOfferDeductions(invoiceId); });
     if (!saved) {
-        emit changed();
+        // The money stays on the sale as taken; the message says to press
+        // CASH again, not to take it again.
+        showTender(QStringLiteral("CASH"), QStringLiteral("Cash"), CashPaid);
         return false;
     }
     ClearAll();
@@ -213,18 +252,13 @@ bool Sale::FinalizePayment()
     DisableTenderButtons();
     setDisplay(QStringLiteral("CHANGE DUE"), Fmt::Money(change));
     m_pole.DisplayItemOnly(QStringLiteral("Change due"), Fmt::Money(handOver));
+    // RECEIPT, now and later, prints this till's own invoice: with two tills
+    // the newest invoice may be the other one's.
+    s.LastInvoiceId = invoiceId;
     if (m_drawer)
         m_drawer->OpenCashDrawer();
-    if (s.AutoReceipt && m_receipts) {
-        // This till's own invoice, found through the session: with two tills
-        // the newest invoice may be the other one's.
-        s.CurrentInvoiceId = invoiceId;
+    if (s.AutoReceipt && m_receipts)
         m_receipts->PrintLastInvoice();
-        // A printer message waits on screen events; a sale begun meanwhile
-        // keeps its own invoice.
-        if (s.CurrentInvoiceId == invoiceId)
-            s.CurrentInvoiceId = 0;
-    }
     emit m_till.events.saleCompleted(invoiceId);
     return true;
 }
@@ -250,6 +284,7 @@ void Sale::CardKey()
 
 void Sale::cardTender(double amount)
 {
+    amount = money(amount);
     SaleKeypadAmount = 0;
     if (m_till.session.CardProcess) {
         if (!m_card) {
@@ -267,7 +302,7 @@ void Sale::cardTender(double amount)
         return;
     }
     // Taken on a stand-alone card machine: recorded as it stands.
-    Card += amount;
+    Card = money(Card + amount);
     m_grid.append({QStringLiteral("-B"), QStringLiteral("Card Payment"), Fmt::Money(amount)});
     showTender(QStringLiteral("CARD PAYMENT"), QStringLiteral("Card Payment"), amount);
 }
@@ -279,7 +314,8 @@ void Sale::CouponKey()
 
 void Sale::couponTender(double amount)
 {
-    CouponPaid += amount;
+    amount = money(amount);
+    CouponPaid = money(CouponPaid + amount);
     m_grid.append({QStringLiteral("-V"), QStringLiteral("Coupon Payment"), Fmt::Money(amount)});
     SaleKeypadAmount = 0;
     showTender(QStringLiteral("COUPON"), QStringLiteral("Coupon"), CouponPaid);
@@ -292,6 +328,7 @@ void Sale::LayawayKey()
 
 void Sale::layawayTender(double amount)
 {
+    amount = money(amount);
     SaleKeypadAmount = 0;
     const QString refusal = TenderRules::CheckLayaway(SaleCustomerId, amount, CustomerCredit, CustomerCreditLimit);
     if (!refusal.isEmpty()) {
@@ -313,11 +350,10 @@ void Sale::CreditChargeKey()
 
 void Sale::cardChargeTender(double amount)
 {
-    NetTotal = SubTotal - DiscountAmount;
-    CardCharge = amount;
+    CardCharge = money(amount);
     RemoveCardChargeRows();
-    m_grid.append({QStringLiteral("-R"), QStringLiteral("Card Charge"), Fmt::Money(amount)});
-    NetTotal += CardCharge;
+    m_grid.append({QStringLiteral("-R"), QStringLiteral("Card Charge"), Fmt::Money(CardCharge)});
+    NetTotal = money(SubTotal - DiscountAmount + CardCharge);
     SaleKeypadAmount = 0;
     salepercent = 0;
     showTender(QStringLiteral("CREDITCARD CHARGE"), QStringLiteral("Card Charge"), CardCharge);
@@ -345,6 +381,7 @@ void Sale::cashBackTender(double amount)
         return;
     }
     // Always with its row, so a cash back entered by mistake can be voided.
+    amount = money(amount);
     TempCashback = amount;
     m_grid.append({QStringLiteral("-Q"), QStringLiteral("Cash Back"), Fmt::Money(amount)});
     showTender(QStringLiteral("CASH BACK"), QStringLiteral("Cash Back"), amount);
@@ -364,7 +401,7 @@ void Sale::PercentKey()
 
 void Sale::DiscountKey()
 {
-    if (!requireOpenInvoice())
+    if (!requireOpenInvoice() || !requireTenderKeysOpen())
         return;
     if (SaleKeypadAmount <= 0 && salepercent <= 0) {
         askKeypad(DiscountAction);
@@ -378,7 +415,8 @@ void Sale::DiscountKey()
         m_till.messages.ShowError(refusal);
         return;
     }
-    DiscountAmount = SaleKeypadAmount > 0 ? SaleKeypadAmount : salepercent * base / 100;
+    // A percentage is rounded once, here, where the discount is made.
+    DiscountAmount = money(SaleKeypadAmount > 0 ? SaleKeypadAmount : salepercent * base / 100);
     applyDiscount();
 }
 
@@ -386,7 +424,7 @@ void Sale::applyDiscount()
 {
     RemoveDiscountRows();
     m_grid.append({QStringLiteral("-S"), QStringLiteral("Discount"), Fmt::Money(DiscountAmount)});
-    NetTotal = SubTotal - DiscountAmount + CardCharge;
+    NetTotal = money(SubTotal - DiscountAmount + CardCharge);
     SaleKeypadAmount = 0;
     salepercent = 0;
     saleunits = 1;
@@ -398,6 +436,9 @@ void Sale::applyDiscount()
 void Sale::TenderKeypadReturn(int action, double value)
 {
     if (value <= 0)
+        return;
+    // Cash back is no payment towards the sale; it is kept for the card.
+    if (action != CashBackAction && !requireTenderKeysOpen())
         return;
     switch (action) {
     case CouponAction:
@@ -415,7 +456,7 @@ void Sale::TenderKeypadReturn(int action, double value)
             m_till.messages.ShowError(refusal);
             return;
         }
-        DiscountAmount = value;
+        DiscountAmount = money(value);
         applyDiscount();
         break;
     }
@@ -435,12 +476,14 @@ void Sale::SKeypadPercentageReturn()
 {
     if (!m_till.session.InvoiceOpen || PendingKeypadAction != DiscountAction)
         return;
+    if (!requireTenderKeysOpen())
+        return;
     const double percent = m_keypad.Result.Percent;
     const QString refusal = TenderRules::CheckKeypadPercent(percent);
     if (!refusal.isEmpty()) {
         m_till.messages.ShowError(refusal);
         return;
     }
-    DiscountAmount = percent * TenderRules::DiscountBase(invoiceTotals()) / 100;
+    DiscountAmount = money(percent * TenderRules::DiscountBase(invoiceTotals()) / 100);
     applyDiscount();
 }

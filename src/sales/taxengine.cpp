@@ -106,10 +106,15 @@ TaxEngine::Result summarise(const QList<TaxLine>& lines)
         it->total += l.total;
     }
     TaxEngine::Result res;
+    qint64 totalPence = 0;
     for (auto it = byTax.cbegin(); it != byTax.cend(); ++it) {
-        res.rows.append({QStringLiteral("-T") + QString::number(it.key()), it->taxname, Fmt::Number(it->total)});
-        res.TotalTax += it->total;
+        // Each tax is rounded once on the invoice's whole amount of it, as
+        // the receipt prints it.
+        const qint64 pence = Fmt::Pence(it->total);
+        res.rows.append({QStringLiteral("-T") + QString::number(it.key()), it->taxname, Fmt::Money(double(pence) / 100)});
+        totalPence += pence;
     }
+    res.TotalTax = double(totalPence) / 100;
     return res;
 }
 
@@ -216,17 +221,15 @@ bool TaxEngine::CalculatePaperTax(qint64 paperInvoiceId)
                                [&](double value) { return units * value * price; });
             }
         }
-        double taxTotal = 0;
-        for (const TaxLine& l : lines)
-            taxTotal += l.total;
+        const double taxTotal = summarise(lines).TotalTax;
         const double salesTotal =
             db.scalar(QStringLiteral("select sum(totalamount) as totalamount from sale where invoiceid=?"), {paperInvoiceId}).toDouble();
         Transaction tx(db);
         ClearTaxes(paperInvoiceId);
         writeLines(db, paperInvoiceId, lines);
         db.ExecuteSql(QStringLiteral("update invoice set total = ?, nettotal = ?, layaway = ? where invoiceid = ?"),
-                      {asWritten(salesTotal), asWritten(salesTotal + taxTotal), asWritten(salesTotal + taxTotal), paperInvoiceId});
-        db.ExecuteSql(QStringLiteral("update paperallocation set total = ? where invoiceid = ?"), {asWritten(salesTotal + taxTotal), paperInvoiceId});
+                      {Fmt::RoundMoney(salesTotal), Fmt::RoundMoney(salesTotal + taxTotal), Fmt::RoundMoney(salesTotal + taxTotal), paperInvoiceId});
+        db.ExecuteSql(QStringLiteral("update paperallocation set total = ? where invoiceid = ?"), {Fmt::RoundMoney(salesTotal + taxTotal), paperInvoiceId});
         tx.commit();
         return true;
     } catch (const DbError& e) {

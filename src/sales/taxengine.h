@@ -32,9 +32,10 @@ public:
 
     struct Result {
         /// One "-T<taxid>" row per tax, ascending taxid: the tax's name and
-        /// the summed amount as plain number text (for example "1.194").
+        /// the sum of its lines rounded to whole pence (for example "1.19"
+        /// for 1.194, "0.03" for 0.025).
         QList<GridRow> rows;
-        /// Sum of all the invoice's tax lines.
+        /// Sum of the rows' rounded amounts.
         double TotalTax = 0;
         /// False when a database failure stopped the run (already reported).
         bool ok = true;

@@ -4,13 +4,14 @@
 
 double TenderRules::PaymentDue(const InvoiceTotals& t)
 {
-    return Fmt::RoundHalfEven(t.TotalTax + t.NetTotal - t.OfferTotal - (t.CouponPaid + t.CashPaid + t.Card + t.LayawayAmount),
-                              2);
+    // Every part is already in whole pence; rounding the sum only takes off
+    // the binary noise, so tendered - due is the change to the penny.
+    return Fmt::RoundMoney(t.TotalTax + t.NetTotal - t.OfferTotal - (t.CouponPaid + t.CashPaid + t.Card + t.LayawayAmount));
 }
 
 double TenderRules::DiscountBase(const InvoiceTotals& t)
 {
-    return t.SubTotal + t.TotalTax - t.OfferTotal;
+    return Fmt::RoundMoney(t.SubTotal + t.TotalTax - t.OfferTotal);
 }
 
 QString TenderRules::CheckDiscountAmount(double amount, double base)

@@ -10,7 +10,7 @@
 class TenderRules {
 public:
     /// TotalTax + NetTotal - OfferTotal - (CouponPaid + CashPaid + Card +
-    /// LayawayAmount), rounded half to even to pennies. Cash back is not part
+    /// LayawayAmount), in whole pence (Fmt::RoundMoney). Cash back is not part
     /// of it: it is paid out through the card terminal.
     static double PaymentDue(const InvoiceTotals& t);
 
@@ -27,6 +27,10 @@ public:
     /// A layaway needs a customer and must stay within the credit limit.
     static QString CheckLayaway(qint64 customerId, double amount, double customerCredit, double creditLimit);
 
+    static QString netTotalFirstMessage()
+    {
+        return QStringLiteral("The sale has changed since its total. Please press NET TOTAL before taking payment");
+    }
     static QString noInvoiceMessage() { return QStringLiteral("Please scan or add items to invoice"); }
     static QString discountTooHighMessage() { return QStringLiteral("The discount amount greater than net total"); }
     static QString percentTooHighMessage() { return QStringLiteral("The discount should not more than 100%"); }

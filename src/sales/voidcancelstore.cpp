@@ -21,7 +21,7 @@ VoidedLine VoidCancelStore::VoidLine(qint64 invoiceId, int position)
                       QStringLiteral("line %1 of invoice %2 was not found").arg(position).arg(invoiceId));
     const Row& row = live.at(position - 1);
     VoidedLine line{row.integer(QStringLiteral("saleid")), row.text(QStringLiteral("barcode")),
-                    int(row.integer(QStringLiteral("units")))};
+                    int(row.integer(QStringLiteral("units"))), row.number(QStringLiteral("totalamount"))};
 
     // Department lines (barcode '0') have no working row. Every product has
     // one, short shelf codes (4011) included.

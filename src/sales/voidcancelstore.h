@@ -9,6 +9,7 @@ struct VoidedLine {
     qint64 saleid = 0;
     QString barcode;
     int units = 0;
+    double totalamount = 0; // what the line added to the sale
 };
 
 /// The database side of voiding a line and cancelling a sale. Each call is

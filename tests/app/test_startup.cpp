@@ -1,6 +1,7 @@
 #include "app/tillapp.h"
 #include "core/analysislink.h"
 #include "core/appfolder.h"
+#include "core/mainmenulogic.h"
 #include "core/permissions.h"
 #include "core/schemaupgrade.h"
 #include "core/processlauncher.h"
@@ -15,6 +16,7 @@
 #include "recordingdevices.h"
 #include "testdatabase.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,6 +105,13 @@ private slots:
     {
         app.reset();
         QFile::remove(AppFolder::filePath(QStringLiteral("till.ini")));
+        // A test that failed half way must not leave a table renamed.
+        for (const char* table : {"sysdatatext", "staffpermission"})
+            if (t.value(QStringLiteral("select count(*) from information_schema.tables where table_schema=database() "
+                                       "and table_name=?"),
+                        {QString(QString::fromLatin1(table) + QStringLiteral("_unreadable"))})
+                    .toInt() > 0)
+                t.exec(QStringLiteral("rename table %1_unreadable to %1").arg(QString::fromLatin1(table)));
     }
 
 
@@ -167,6 +176,44 @@ private slots:
         QCOMPARE(child(&app->mainMenu(), QStringLiteral("lblStaff"))->property("text").toString(), QStringLiteral("Bob"));
         QVERIFY(!gatedState().join(QLatin1Char(' ')).contains(QLatin1String("off")));
         QCOMPARE(t.messages().infos().size(), 1); // the expiry warning is for the first load only
+    }
+
+    // What the till cannot read at the main menu's load is said and logged:
+    // an unreadable denied list shuts every gated button (also those the
+    // member of staff before was allowed), unreadable settings are not
+    // silently replaced by defaults.
+    void unreadableStartUpTablesAreReported()
+    {
+        const auto hash = [](const char* pw) { return StaffPassword::Hash(QString::fromLatin1(pw), StaffPassword::Strength::Minimum); };
+        t.exec(QStringLiteral("insert into staff(username,displayname,password) values('ann','Ann Smith',?),('bob','Bob',?)"),
+               {hash("Secret1"), hash("Secret2")});
+        QVERIFY(app->LoginLoad());
+        QFile::remove(home.filePath(QStringLiteral("Errorlog.log")));
+        const auto logText = [this] {
+            QFile f(home.filePath(QStringLiteral("Errorlog.log")));
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+
+        t.exec(QStringLiteral("rename table sysdatatext to sysdatatext_unreadable"));
+        login(QStringLiteral("ann"), QStringLiteral("Secret1"));
+        t.exec(QStringLiteral("rename table sysdatatext_unreadable to sysdatatext"));
+        QVERIFY(app->mainMenu().isVisible());
+        QVERIFY(!gatedState().join(QLatin1Char(' ')).contains(QLatin1String("off"))); // Ann is denied nothing
+        QCOMPARE(t.messages().errors().size(), 1);
+        QVERIFY(t.messages().errors().first().startsWith(MainMenuLogic::settingsFailureMessage()));
+        QVERIFY2(logText().contains(QLatin1String("sysdatatext")), qPrintable(logText()));
+
+        static_cast<QPushButton*>(child(&app->mainMenu(), QStringLiteral("cmdLogout")))->click();
+        t.messages().shown.clear();
+        t.exec(QStringLiteral("rename table staffpermission to staffpermission_unreadable"));
+        login(QStringLiteral("bob"), QStringLiteral("Secret2"));
+        t.exec(QStringLiteral("rename table staffpermission_unreadable to staffpermission"));
+        QVERIFY(app->mainMenu().isVisible());
+        const QStringList gated = gatedState();
+        QCOMPARE(gated.size(), 14);
+        QVERIFY2(!gated.join(QLatin1Char(' ')).contains(QLatin1String("=on")), qPrintable(gated.join(QLatin1Char(' '))));
+        QCOMPARE(t.messages().errors(), QStringList{Permissions::readFailureMessage()});
+        QVERIFY2(logText().contains(QLatin1String("Permissions of Bob")), qPrintable(logText()));
     }
 
     void menusOpenOnlyBuiltScreens()

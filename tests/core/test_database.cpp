@@ -167,6 +167,66 @@ private slots:
         QCOMPARE(t.value(QStringLiteral("select count(*) from category")).toInt(), 1);
     }
 
+    // A part that failed inside a larger unit of work spoils all of it, even
+    // when its caller caught the failure and carried on.
+    void failedJoinedPartRollsBackTheWhole_data()
+    {
+        QTest::addColumn<bool>("houseWay"); // BeginTransaction/CommitTransaction instead of a guard
+        QTest::newRow("guard") << false;
+        QTest::newRow("house routines") << true;
+    }
+    void failedJoinedPartRollsBackTheWhole()
+    {
+        QFETCH(bool, houseWay);
+        auto joinedPartFails = [this] {
+            try {
+                Transaction inner(t.db());
+                t.exec(QStringLiteral("insert into category values(2, 'Alcohol')"));
+                t.db().ExecuteSql(QStringLiteral("insert into nosuchtable values(1)"));
+                inner.commit();
+            } catch (const DbError&) {
+            }
+        };
+        bool committed = true;
+        if (houseWay) {
+            QVERIFY(t.db().BeginTransaction());
+            t.exec(QStringLiteral("insert into category values(1, 'Grocery')"));
+            joinedPartFails();
+            committed = t.db().CommitTransaction();
+            QCOMPARE(t.messages().errors().size(), 1);
+        } else {
+            try {
+                Transaction tx(t.db());
+                t.exec(QStringLiteral("insert into category values(1, 'Grocery')"));
+                joinedPartFails();
+                tx.commit();
+            } catch (const DbError& e) {
+                committed = false;
+                QCOMPARE(e.text(), Database::rollbackOnlyText());
+            }
+        }
+        QVERIFY(!committed);
+        QVERIFY(!t.db().inTransaction());
+        QCOMPARE(t.value(QStringLiteral("select count(*) from category")).toInt(), 0);
+        // The next unit of work starts clean.
+        {
+            Transaction tx(t.db());
+            t.exec(QStringLiteral("insert into category values(3, 'News')"));
+            tx.commit();
+        }
+        QCOMPARE(t.value(QStringLiteral("select count(*) from category")).toInt(), 1);
+    }
+
+    void unknownColumnIsAnError()
+    {
+        const Rows rows = t.db().query(QStringLiteral("select 5 as five, null as nothing"));
+        QCOMPARE(rows.first().number(QStringLiteral("FIVE")), 5.0);
+        QVERIFY(rows.first().isNull(QStringLiteral("nothing")));
+        QVERIFY(!rows.first().has(QStringLiteral("fiev")));
+        QVERIFY_THROWS_EXCEPTION(DbError, rows.first().number(QStringLiteral("fiev")));
+        QVERIFY_THROWS_EXCEPTION(DbError, rows.first().text(QStringLiteral("six")));
+    }
+
     void twoTillsGetTheirOwnInvoices()
     {
         Session other;

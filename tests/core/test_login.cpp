@@ -1,4 +1,5 @@
 #include "core/loginservice.h"
+#include "core/tillcontext.h"
 #include "core/settingsfile.h"
 #include "core/staffpassword.h"
 #include "testdatabase.h"
@@ -179,6 +180,32 @@ private slots:
             QVERIFY(ann.isNull(QStringLiteral("endtime")));
         }
         QCOMPARE(loginRows(QStringLiteral("Bob"), 0), 1); // another member of staff's row is never touched
+    }
+
+    // The same member of staff logged in on two tills: each till closes the
+    // row its own login wrote, whatever order they leave in.
+    void twoTillsCloseTheirOwnRows()
+    {
+        Session otherSession;
+        auto second = t.openSecondConnection(otherSession);
+        QVERIFY(second->isOpen());
+        TillContext otherTill{*second, t.messages(), otherSession, t.clock(), t.log(), t.events()};
+        LoginService other(otherTill, *settings);
+
+        QCOMPARE(service->Login(QStringLiteral("ann"), QStringLiteral("Secret1")), LoginService::LoginOutcome::LoggedIn);
+        QCOMPARE(other.Login(QStringLiteral("ann"), QStringLiteral("Secret1")), LoginService::LoginOutcome::LoggedIn);
+        const auto statusOf = [this](int id) {
+            return t.value(QStringLiteral("select loginstatus from loginhistory where id=?"), {id}).toInt();
+        };
+        QCOMPARE(service->Logout(), LoginService::LogoutOutcome::LoggedOut);
+        QCOMPARE(statusOf(1), 1);
+        QCOMPARE(statusOf(2), 0); // the other till is still logged in
+        // A second logout here finds nothing of its own to close.
+        QCOMPARE(service->Logout(), LoginService::LogoutOutcome::NothingOpen);
+        QCOMPARE(statusOf(2), 0);
+        QCOMPARE(other.ShutDown(), LoginService::ShutDownOutcome::ClosedOpenLogin);
+        QCOMPARE(statusOf(2), 2);
+        QCOMPARE(statusOf(1), 1);
     }
 
     void shutDown_data()

@@ -177,6 +177,34 @@ private slots:
         QCOMPARE(Fmt::Number(value), number);
     }
 
+    // The one money rule: whole pence, a half penny up (away from zero),
+    // including halves that binary arithmetic leaves a hair short.
+    void moneyRounding_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<qint64>("pence");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("exact half") << 0.125 << qint64(13) << "0.13";
+        QTest::newRow("three eighths") << 0.375 << qint64(38) << "0.38";
+        QTest::newRow("half short in binary") << 1.005 << qint64(101) << "1.01";
+        QTest::newRow("5 % of 0.50") << 0.5 * 0.05 << qint64(3) << "0.03";
+        QTest::newRow("12.5 % of 3.00") << 12.5 * 3.0 / 100 << qint64(38) << "0.38";
+        QTest::newRow("below the half") << 0.1485 << qint64(15) << "0.15";
+        QTest::newRow("just under a half") << 0.12499 << qint64(12) << "0.12";
+        QTest::newRow("a sum a hair off") << 0.1 + 0.2 << qint64(30) << "0.30";
+        QTest::newRow("negative half") << -0.125 << qint64(-13) << "-0.13";
+        QTest::newRow("large") << 123456.785 << qint64(12345679) << "123456.79";
+    }
+    void moneyRounding()
+    {
+        QFETCH(double, value);
+        QFETCH(qint64, pence);
+        QFETCH(QString, shown);
+        QCOMPARE(Fmt::Pence(value), pence);
+        QCOMPARE(Fmt::RoundMoney(value), double(pence) / 100);
+        QCOMPARE(Fmt::Money(value), shown);
+    }
+
     void roundingAndDates()
     {
         QCOMPARE(Fmt::RoundHalfEven(0.125), 0.12);

@@ -107,7 +107,7 @@ private slots:
             centre(QStringLiteral(" ")),
             QStringLiteral("Offer Deductions"),
             row(QStringLiteral("3 for 2 Cola"), QStringLiteral("-0.99")),
-            row(QStringLiteral("2XMeal deal"), QStringLiteral("-0.3")),
+            row(QStringLiteral("2XMeal deal"), QStringLiteral("-0.30")),
             centre(QStringLiteral(" ")),
             QStringLiteral("Taxes"),
             row(QStringLiteral("VAT 20%"), QStringLiteral("0.70")),
@@ -299,7 +299,7 @@ private slots:
     {
         QTest::addColumn<qint64>("current");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("session knows its invoice") << qint64(1) << QStringLiteral("Invoice No : 1");
+        QTest::newRow("this till's last invoice") << qint64(1) << QStringLiteral("Invoice No : 1");
         QTest::newRow("no invoice this run: the newest") << qint64(0) << QStringLiteral("Invoice No : 2");
         QTest::newRow("unknown id: the newest") << qint64(7) << QStringLiteral("Invoice No : 2");
     }
@@ -309,7 +309,7 @@ private slots:
         QFETCH(QString, printed);
         addInvoice({});
         addInvoice({}); // another till's, finished a moment later
-        t.session().CurrentInvoiceId = current;
+        t.session().LastInvoiceId = current;
         QVERIFY(Receipts(t.till(), *printer).PrintLastInvoice());
         QVERIFY(this->printed().contains(printed));
     }

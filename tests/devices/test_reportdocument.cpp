@@ -105,7 +105,8 @@ private slots:
         QCOMPARE(dept.total(2), qint64(10 + 20 + 1001 - 250));
         QCOMPARE(dept.total(1), qint64(15));
         QCOMPARE(dept.total(0), qint64(0)); // a text column has no total
-        QCOMPARE(dept.rows[1].value(3).toLongLong(), qint64(12)); // 0.125 to the even penny
+        // The program's one money rule: a half penny goes up.
+        QCOMPARE(dept.rows[1].value(3).toLongLong(), qint64(13));
         QCOMPARE(ReportDocument::moneyText(-250), QStringLiteral("-2.50"));
         QCOMPARE(ReportDocument::moneyText(0), QStringLiteral("0.00"));
     }
@@ -116,7 +117,7 @@ private slots:
         const QStringList expected = expectedFigures(doc);
         QCOMPARE(expected.size(), 4 * 2 + 2 + 2 + 1 + 2);
         QVERIFY(expected.contains(QStringLiteral("7.81"))); // the sales total
-        QVERIFY(expected.contains(QStringLiteral("1.14"))); // the profit
+        QVERIFY(expected.contains(QStringLiteral("1.13"))); // the profit
 
         // Screen: one model per section and one for the closing totals.
         QStringList shown;

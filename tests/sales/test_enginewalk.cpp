@@ -6,7 +6,10 @@
 #include "sales/taxengine.h"
 #include "testdatabase.h"
 
+#include <QMap>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <cmath>
 #include <QTest>
 
 namespace {
@@ -116,6 +119,49 @@ class TestEngineWalk : public QObject {
         QStringList messages;
     };
 
+    /// Whole pence by the money rule (a half up), worked out here on the
+    /// decimal text of the amount rather than the way the program does it.
+    static qint64 pence(double pounds)
+    {
+        const double scaled = QString::number(std::abs(pounds) * 100, 'g', 12).toDouble();
+        const qint64 p = qint64(std::floor(scaled + 0.5));
+        return pounds < 0 ? -p : p;
+    }
+    static QString money(qint64 p) { return QString::number(double(p) / 100, 'f', 2); }
+
+    /// What the grid must show for the walk's raw figures: each offer's
+    /// applications rounded one by one and summed, each tax's whole amount
+    /// rounded once; the totals are the sums of the rows.
+    static Run rounded(const Run& walk, const EngineSnapshot& applications)
+    {
+        Run out;
+        out.messages = walk.messages;
+        QMap<QString, qint64> offerPence;
+        for (const QString& a : applications.offers) {
+            const QStringList f = a.split(QLatin1Char('|')); // offerid|description|actualamount|reduction|refunded
+            offerPence[f.at(0)] += pence(f.at(3).toDouble());
+        }
+        qint64 offerTotal = 0;
+        for (const QString& row : walk.offerGrid) {
+            QStringList f = row.split(QLatin1Char('|'));
+            const qint64 p = offerPence.value(f.at(0).mid(2));
+            offerTotal += p;
+            f[2] = QLatin1Char('-') + money(p);
+            out.offerGrid << f.join(QLatin1Char('|'));
+        }
+        qint64 totalTax = 0;
+        for (const QString& row : walk.taxGrid) {
+            QStringList f = row.split(QLatin1Char('|'));
+            const qint64 p = pence(f.at(2).toDouble());
+            totalTax += p;
+            f[2] = money(p);
+            out.taxGrid << f.join(QLatin1Char('|'));
+        }
+        out.offerTotal = Fmt::Number(double(offerTotal) / 100);
+        out.totalTax = Fmt::Number(double(totalTax) / 100);
+        return out;
+    }
+
     Run netTotal(qint64 invoiceId, bool walk)
     {
         t.messages().clear();
@@ -143,6 +189,8 @@ private slots:
                                  "invoiceoffer", "invoiceofferitems", "invoicetaxes"};
         int applications = 0;
         int spoiled = 0;
+        int halfPennies = 0; // tax sums of exactly a half penny
+        int roundedAway = 0; // applications whose reduction is not whole pence
         for (quint32 n = 1; n <= 300; ++n) {
             for (const QString& table : tables)
                 t.exec(QStringLiteral("delete from ") + table);
@@ -165,11 +213,23 @@ private slots:
                 QVERIFY2(a.offerItems == b.offerItems, qPrintable(differ("consumed", a.offerItems, b.offerItems)));
                 QVERIFY2(a.basket == b.basket, qPrintable(differ("basket", a.basket, b.basket)));
                 QVERIFY2(a.taxes == b.taxes, qPrintable(differ("taxes", a.taxes, b.taxes)));
-                QVERIFY2(walk.offerGrid == fast.offerGrid, qPrintable(differ("offer rows", walk.offerGrid, fast.offerGrid)));
-                QVERIFY2(walk.taxGrid == fast.taxGrid, qPrintable(differ("tax rows", walk.taxGrid, fast.taxGrid)));
-                QVERIFY2(walk.offerTotal == fast.offerTotal, qPrintable(differ("OfferTotal", {walk.offerTotal}, {fast.offerTotal})));
-                QVERIFY2(walk.totalTax == fast.totalTax, qPrintable(differ("TotalTax", {walk.totalTax}, {fast.totalTax})));
+                // The rows above are the walk's to the last digit; what the
+                // grid shows is the same figures rounded by the money rule.
+                const Run expected = rounded(walk, a);
+                QVERIFY2(expected.offerGrid == fast.offerGrid, qPrintable(differ("offer rows", expected.offerGrid, fast.offerGrid)));
+                QVERIFY2(expected.taxGrid == fast.taxGrid, qPrintable(differ("tax rows", expected.taxGrid, fast.taxGrid)));
+                QVERIFY2(expected.offerTotal == fast.offerTotal,
+                         qPrintable(differ("OfferTotal", {expected.offerTotal}, {fast.offerTotal})));
+                QVERIFY2(expected.totalTax == fast.totalTax, qPrintable(differ("TotalTax", {expected.totalTax}, {fast.totalTax})));
                 QVERIFY2(walk.messages == fast.messages, qPrintable(differ("messages", walk.messages, fast.messages)));
+                halfPennies += int(std::count_if(walk.taxGrid.cbegin(), walk.taxGrid.cend(), [](const QString& row) {
+                    const double p = std::abs(row.section(QLatin1Char('|'), 2, 2).toDouble()) * 100;
+                    return std::abs(p - std::floor(p) - 0.5) < 1e-6;
+                }));
+                for (const QString& app : a.offers) {
+                    const double p = std::abs(app.section(QLatin1Char('|'), 3, 3).toDouble()) * 100;
+                    roundedAway += std::abs(p - std::round(p)) > 1e-6 ? 1 : 0;
+                }
                 applications += int(a.offers.size());
                 spoiled += negative > 0 ? 1 : 0;
             }
@@ -177,6 +237,8 @@ private slots:
         // The generator must reach the interesting paths, or the comparison says little.
         QVERIFY2(applications > 300, qPrintable(QStringLiteral("only %1 applications").arg(applications)));
         QVERIFY2(spoiled > 20, qPrintable(QStringLiteral("only %1 spoiled baskets").arg(spoiled)));
+        QVERIFY2(halfPennies > 0, "no tax fell on a half penny");
+        QVERIFY2(roundedAway > 20, qPrintable(QStringLiteral("only %1 reductions between pennies").arg(roundedAway)));
     }
 };
 

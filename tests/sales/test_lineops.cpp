@@ -103,8 +103,8 @@ class TestLineOps : public QObject
     void resumedGrid()
     {
         const QList<GridRow> expected{
-            {"1", "Apple", "1.00"}, {"3", "Cheese", "4.00"},          {"-D7", "2XMeal Deal", "-0.5"},
-            {"-T3", "VAT", "0.8"},  {"-V", "Coupon Payment", "2.00"}, {"-C", "Cash Payment", "5.00"},
+            {"1", "Apple", "1.00"}, {"3", "Cheese", "4.00"},          {"-D7", "2XMeal Deal", "-0.50"},
+            {"-T3", "VAT", "0.80"}, {"-V", "Coupon Payment", "2.00"}, {"-C", "Cash Payment", "5.00"},
         };
         QCOMPARE(sale->grid().rows(), expected);
     }
@@ -493,6 +493,7 @@ private slots:
         sale->Receipt();
         QVERIFY(printer.documents.isEmpty());
 
+        sale->NetTotalKey();
         sale->SaleKeypadAmount = 5;
         sale->CashKey();
         QVERIFY(!t.session().InvoiceOpen);

@@ -267,9 +267,9 @@ private slots:
         const QList<GridRow> expected = {
             {"1", "Milk", "0.80"},
             {"3", "2 X Tobacco", "5.00"},
-            {"-D7", "2XMeal Deal", "-0.8"},
-            {"-D9", "Two Milks", "-0.1"},
-            {"-T2", "Duty", "1.194"},
+            {"-D7", "2XMeal Deal", "-0.80"},
+            {"-D9", "Two Milks", "-0.10"},
+            {"-T2", "Duty", "1.19"},
             {"-T3", "VAT", "0.66"},
             {"-V", "Coupon Payment", "2.00"},
             {"-S", "Discount", "0.50"},

@@ -72,13 +72,13 @@ private slots:
         const QStringList threeForTwo{"1|3 for 2|Yes|3,0,2,5001"};
         QTest::newRow("3 for 2.00 at 0.80, three in basket")
             << QStringList{"5001=0.8"} << threeForTwo << QStringList{"5001=3"} << QStringList{"1|3 for 2|2|0.4|0"}
-            << QStringList{"1|1|5001|2|0.4|3|0"} << QStringList{"5001=3/0"} << QStringList{"-D1|3 for 2|-0.4"} << 0.4
+            << QStringList{"1|1|5001|2|0.4|3|0"} << QStringList{"5001=3/0"} << QStringList{"-D1|3 for 2|-0.40"} << 0.4
             << QStringList();
         QTest::newRow("3 for 2.00 at 0.80, seven in basket")
             << QStringList{"5001=0.8"} << threeForTwo << QStringList{"5001=7"}
             << QStringList{"1|3 for 2|2|0.4|0", "1|3 for 2|2|0.4|0"}
             << QStringList{"1|1|5001|2|0.4|3|0", "2|1|5001|2|0.4|3|0"} << QStringList{"5001=7/1"}
-            << QStringList{"-D1|2X3 for 2|-0.8"} << 0.8 << QStringList();
+            << QStringList{"-D1|2X3 for 2|-0.80"} << 0.8 << QStringList();
         QTest::newRow("3 for 2.00 at 0.50 saves nothing")
             << QStringList{"5001=0.5"} << threeForTwo << QStringList{"5001=3"} << QStringList() << QStringList()
             << QStringList{"5001=3/3"} << QStringList() << 0.0 << QStringList();
@@ -90,13 +90,13 @@ private slots:
             << QStringList{"5001=3", "5002=2.8", "6001=1"} << QStringList{"4|Meal Deal|Yes|1,0,2.5,5001+5002;1,0,0.5,6001"}
             << QStringList{"5001=2", "5002=1", "6001=1"} << QStringList{"4|Meal Deal|3|1|0"}
             << QStringList{"1|1|5001|2.5|0.5|1|0", "1|2|6001|0.5|0.5|1|0"} << QStringList{"5001=2/1", "5002=1/1", "6001=1/0"}
-            << QStringList{"-D4|Meal Deal|-1"} << 1.0 << QStringList();
+            << QStringList{"-D4|Meal Deal|-1.00"} << 1.0 << QStringList();
         // Products fill a group in ascending barcode, whichever started it.
         QTest::newRow("group of A and B, A 1 and B 3")
             << QStringList{"5001=1", "5002=1"} << QStringList{"2|Half off pairs|Yes|2,3,50,5001+5002"}
             << QStringList{"5001=1", "5002=3"} << QStringList{"2|Half off pairs|1|1|0", "2|Half off pairs|1|1|0"}
             << QStringList{"1|1|5001|0.5|0.5|1|0", "1|1|5002|0.5|0.5|1|0", "2|1|5002|1|1|2|0"}
-            << QStringList{"5001=1/0", "5002=3/0"} << QStringList{"-D2|2XHalf off pairs|-2"} << 2.0 << QStringList();
+            << QStringList{"5001=1/0", "5002=3/0"} << QStringList{"-D2|2XHalf off pairs|-2.00"} << 2.0 << QStringList();
         QTest::newRow("offer switched off")
             << QStringList{"5001=0.8"} << QStringList{"1|3 for 2|No|3,0,2,5001"} << QStringList{"5001=3"} << QStringList()
             << QStringList() << QStringList{"5001=3/3"} << QStringList() << 0.0 << QStringList();
@@ -114,7 +114,7 @@ private slots:
             << QStringList{"5001=1", "5002=2"} << QStringList{"3|Pair|Yes|2,2,1,5001", "1|Any two|Yes|2,3,10,5001+5002"}
             << QStringList{"5001=3", "5002=1"} << QStringList{"1|Any two|1.8|0.2|0", "1|Any two|2.7|0.3|0"}
             << QStringList{"1|1|5001|1.8|0.2|2|0", "2|1|5001|0.9|0.1|1|0", "2|1|5002|1.8|0.2|1|0"}
-            << QStringList{"5001=3/0", "5002=1/0"} << QStringList{"-D1|2XAny two|-0.5"} << 0.5 << QStringList();
+            << QStringList{"5001=3/0", "5002=1/0"} << QStringList{"-D1|2XAny two|-0.50"} << 0.5 << QStringList();
     }
     void applications()
     {
@@ -183,17 +183,17 @@ private slots:
         QTest::newRow("void of a free unit keeps both")
             << crisps << threeForTwo << QStringList{"5001=7"} << 1
             << QStringList{"1|1|5001|2|0.4|3|0", "2|1|5001|2|0.4|3|0"} << QStringList{"5001=6/0"}
-            << QStringList{"-D1|2X3 for 2|-0.8"} << false;
+            << QStringList{"-D1|2X3 for 2|-0.80"} << false;
         QTest::newRow("void two: the first is undone, the second stays")
             << crisps << threeForTwo << QStringList{"5001=7"} << 2 << QStringList{"1|1|5001|2|0.4|3|0"}
-            << QStringList{"5001=5/2"} << QStringList{"-D1|3 for 2|-0.4"} << true;
+            << QStringList{"5001=5/2"} << QStringList{"-D1|3 for 2|-0.40"} << true;
         QTest::newRow("void five: both undone")
             << crisps << threeForTwo << QStringList{"5001=7"} << 5 << QStringList() << QStringList{"5001=2/2"} << QStringList()
             << false;
         QTest::newRow("undone and applied again")
             << QStringList{"5001=1", "5002=1"} << QStringLiteral("2|Any two|Yes|2,3,50,5001+5002")
             << QStringList{"5001=2", "5002=1"} << 1 << QStringList{"1|1|5001|0.5|0.5|1|0", "1|1|5002|0.5|0.5|1|0"}
-            << QStringList{"5001=1/0", "5002=1/0"} << QStringList{"-D2|Any two|-1"} << false;
+            << QStringList{"5001=1/0", "5002=1/0"} << QStringList{"-D2|Any two|-1.00"} << false;
     }
     void voidSpoilsApplication()
     {

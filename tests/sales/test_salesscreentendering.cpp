@@ -109,7 +109,7 @@ private slots:
         click(QStringLiteral("cmdNetTotal"));
         QCOMPARE(display(1), QStringLiteral("NET TOTAL"));
         QCOMPARE(display(2), QStringLiteral("1.44"));
-        QCOMPARE(gridRows(), (QStringList{"Crisps|0.80", "Crisps|0.80", "2 for 1.20|-0.4", "VAT|0.24"}));
+        QCOMPARE(gridRows(), (QStringList{"Crisps|0.80", "Crisps|0.80", "2 for 1.20|-0.40", "VAT|0.24"}));
 
         click(QStringLiteral("cmdNote(3)"));
         QCOMPARE(display(1), QStringLiteral("CHANGE DUE"));
@@ -122,7 +122,7 @@ private slots:
         for (const QString& line : printer->documents.first().texts())
             printed << line.simplified();
         QCOMPARE(printed.count(QStringLiteral("Crisps 0.80")), 2);
-        for (const char* line : {"Offer Deductions", "2 for 1.20 -0.4", "Taxes", "VAT 0.24", "Cash 5.00",
+        for (const char* line : {"Offer Deductions", "2 for 1.20 -0.40", "Taxes", "VAT 0.24", "Cash 5.00",
                                  "NET TOTAL 1.44", "CHANGE DUE 3.56"})
             QVERIFY2(printed.contains(QString::fromLatin1(line)), line);
     }

@@ -1,3 +1,4 @@
+#include "core/formatting.h"
 #include "core/keypad.h"
 #include "core/tillevents.h"
 #include "devices/receipts.h"
@@ -10,6 +11,8 @@
 #include "salefixture.h"
 #include "testdatabase.h"
 
+#include <QMap>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,6 +25,36 @@ public:
         requests << QStringLiteral("pay %1 cashback %2").arg(amount).arg(cashback);
     }
     QStringList requests;
+};
+
+/// A second till on the same database: its own connection, session and
+/// devices, the same messages and clock.
+struct OtherTill {
+    Session session;
+    std::unique_ptr<Database> db;
+    std::unique_ptr<TillContext> till;
+    RecordingPoleDisplay pole;
+    RecordingCashDrawer drawer;
+    Keypad keypad;
+    RecordingPrinter printer{40};
+    std::unique_ptr<Receipts> receipts;
+    std::unique_ptr<Sale> sale;
+
+    explicit OtherTill(TestDatabase& t)
+    {
+        session.CurrentStaff = QStringLiteral("Bob");
+        db = t.openSecondConnection(session);
+        till = std::make_unique<TillContext>(TillContext{*db, t.messages(), session, t.clock(), t.log(), t.events()});
+        receipts = std::make_unique<Receipts>(*till, printer);
+        sale = std::make_unique<Sale>(*till, pole, keypad);
+        sale->setTenderDevices(&drawer, receipts.get(), nullptr);
+        sale->Load();
+    }
+    void department(double amount)
+    {
+        sale->SaleKeypadAmount = amount;
+        sale->DepartmentKey(0);
+    }
 };
 } // namespace
 
@@ -135,6 +168,74 @@ class TestSaleTendering : public QObject {
         t.exec(QStringLiteral("insert into tax(taxid,description,value) values(1,'VAT',0.2)"));
         t.exec(QStringLiteral("insert into itemtax values(1,1,?,'VAT',0.2)"), {crisps});
         return crisps;
+    }
+
+    // A product at 0.50 with a 5 % tax, and one at 0.45 with 33 % off each
+    // unit (offer 2) and 20 % VAT: amounts that fall between pennies.
+    void addOddPennies()
+    {
+        SaleFixture::addItem(t, QStringLiteral("5000050"), QStringLiteral("Bun"), 0.50);
+        SaleFixture::addItem(t, QStringLiteral("5000045"), QStringLiteral("Sweets"), 0.45);
+        t.exec(QStringLiteral("insert into tax(taxid,description,value) values(2,'Low',0.05),(3,'VAT20',0.2)"));
+        t.exec(QStringLiteral("insert into itemtax values(1,2,'5000050','Low',0.05),(2,3,'5000045','VAT20',0.2)"));
+        t.exec(QStringLiteral("insert into offer(offerid,name,activate) values(2,'Third off','Yes')"));
+        t.exec(QStringLiteral("insert into offergroup values(2,1,1,33,3)"));
+        t.exec(QStringLiteral("insert into offeritem values(2,'5000045','Yes',1)"));
+    }
+
+    /// The last printed receipt, read back as a shop would check it: every
+    /// amount in pence, by section.
+    struct PrintedReceipt {
+        qint64 lines = 0; // live item lines
+        qint64 subTotal = 0;
+        qint64 offers = 0;
+        qint64 taxes = 0;
+        QMap<QString, qint64> totals; // Discount, Card Charge, Cash, ..., NET TOTAL, CHANGE DUE
+        QStringList badAmounts;       // any amount not in whole pence
+    };
+    PrintedReceipt readReceipt() const
+    {
+        PrintedReceipt r;
+        if (printer->documents.isEmpty())
+            return r;
+        static const QRegularExpression line(QStringLiteral("^(.*\\S)\\s+(-?\\d+(\\.\\d+)?)$"));
+        static const QRegularExpression pence(QStringLiteral("^-?\\d+\\.\\d\\d$"));
+        static const QStringList payments{"Discount", "Card Charge", "Cash", "Credit/Debit Card",
+                                          "Coupon",   "Layaway",     "NET TOTAL", "CHANGE DUE"};
+        enum { Head, Items, Offers, Taxes, After } section = Head;
+        for (const QString& text : printer->documents.last().texts()) {
+            const QString trimmed = text.trimmed();
+            if (trimmed.startsWith(QLatin1String("Customer No"))) {
+                section = Items;
+                continue;
+            }
+            if (trimmed == QLatin1String("Offer Deductions") || trimmed == QLatin1String("Taxes")) {
+                section = trimmed == QLatin1String("Taxes") ? Taxes : Offers;
+                continue;
+            }
+            const QRegularExpressionMatch m = line.match(trimmed);
+            if (!m.hasMatch() || section == Head)
+                continue;
+            const QString label = m.captured(1).trimmed();
+            const QString amount = m.captured(2);
+            if (!pence.match(amount).hasMatch())
+                r.badAmounts << trimmed;
+            const qint64 p = qRound64(amount.toDouble() * 100);
+            if (label == QLatin1String("SUB TOTAL")) {
+                r.subTotal = p;
+                section = After;
+            } else if (section == Items) {
+                if (!label.startsWith(QLatin1String("VOIDED")) && !label.startsWith(QLatin1String("CANCELLED")))
+                    r.lines += p;
+            } else if (payments.contains(label)) {
+                r.totals[label] = p;
+            } else if (section == Offers) {
+                r.offers -= p; // printed as "-0.15"
+            } else if (section == Taxes) {
+                r.taxes += p;
+            }
+        }
+        return r;
     }
 
     QStringList gridCodes() const
@@ -625,6 +726,279 @@ private slots:
         QVERIFY(!gridCodes().contains(QStringLiteral("-B")));
         QCOMPARE(sale->SaleKeypadAmount, 0.0);
         QCOMPARE(t.messages().errors(), withTerminal ? QStringList() : QStringList{Sale::cardUnavailableMessage()});
+    }
+
+    // Whatever the basket, the receipt adds up to the penny: the lines make
+    // the SUB TOTAL, SUB TOTAL less offers plus taxes less discount plus
+    // surcharge makes the NET TOTAL, the tenders less the NET TOTAL make the
+    // CHANGE DUE, and the screen showed the same figures. A half penny goes up.
+    void receiptAddsUp_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("due");    // shown by Payment Due before paying
+        QTest::addColumn<QString>("net");    // NET TOTAL on the receipt
+        QTest::addColumn<QString>("change"); // on screen and on the receipt
+        QTest::newRow("12.5 % of 3.00, a 5.00 note")
+            << QStringList{"dept 1 3", "NetTotal", "type 12.5", "Percent", "Discount", "Due", "Note3"} << "2.62" << "2.62"
+            << "2.38";
+        QTest::newRow("0.50 with 5 % tax") << QStringList{"scan 5000050", "NetTotal", "Due", "type 0.53", "Cash"} << "0.53"
+                                           << "0.53" << "0.00";
+        QTest::newRow("two buns, one voided")
+            << QStringList{"scan 5000050", "scan 5000050", "scan 5000050", "void 1", "NetTotal", "Due", "Note3"} << "1.05"
+            << "1.05" << "3.95";
+        QTest::newRow("33 % off twice, with VAT")
+            << QStringList{"scan 5000045", "scan 5000045", "NetTotal", "Due", "type 1", "Cash"} << "0.72" << "0.72"
+            << "0.28";
+        QTest::newRow("crisps offer, odd percent")
+            << QStringList{"scan 5000001", "scan 5000001", "scan 5000001", "NetTotal", "Discount", "percent 33", "Due",
+                           "Note3"}
+            << "1.61" << "1.61" << "3.39";
+        QTest::newRow("surcharge, coupon, layaway and cash")
+            << QStringList{"dept 1 9.99", "customer 7", "NetTotal", "type 1.5", "CreditCharge", "type 2", "Coupon",
+                           "type 3", "Layaway", "Due", "type 10", "Cash"}
+            << "6.49" << "11.49" << "3.51";
+    }
+    void receiptAddsUp()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, due);
+        QFETCH(QString, net);
+        QFETCH(QString, change);
+        addCrispsOnOfferWithVat();
+        addOddPennies();
+        t.session().AutoReceipt = true;
+        QString shownDue;
+        for (const QString& step : steps) {
+            run(step);
+            if (step == QLatin1String("Due"))
+                shownDue = sale->display2();
+        }
+        static const QRegularExpression pence(QStringLiteral("^-?\\d+\\.\\d\\d$"));
+        for (const GridRow& row : std::as_const(appended))
+            QVERIFY2(pence.match(row.amount).hasMatch(), qPrintable(row.description + QLatin1Char(' ') + row.amount));
+        QVERIFY2(t.messages().errors().isEmpty(), qPrintable(t.messages().errors().join(QLatin1Char('\n'))));
+        QCOMPARE(shownDue, due);
+        QCOMPARE(sale->display1(), QStringLiteral("CHANGE DUE"));
+        QCOMPARE(sale->display2(), change);
+
+        const PrintedReceipt r = readReceipt();
+        QVERIFY2(r.badAmounts.isEmpty(), qPrintable(r.badAmounts.join(QLatin1String(" | "))));
+        QCOMPARE(r.lines, r.subTotal);
+        const qint64 netTotal = r.totals.value(QStringLiteral("NET TOTAL"));
+        QCOMPARE(Fmt::Money(netTotal / 100.0), net);
+        QCOMPARE(r.subTotal - r.offers + r.taxes - r.totals.value(QStringLiteral("Discount"))
+                     + r.totals.value(QStringLiteral("Card Charge")),
+                 netTotal);
+        const qint64 tendered = r.totals.value(QStringLiteral("Cash")) + r.totals.value(QStringLiteral("Credit/Debit Card"))
+                                + r.totals.value(QStringLiteral("Coupon")) + r.totals.value(QStringLiteral("Layaway"));
+        QCOMPARE(tendered - netTotal, r.totals.value(QStringLiteral("CHANGE DUE")));
+        QCOMPARE(Fmt::Money(r.totals.value(QStringLiteral("CHANGE DUE")) / 100.0), change);
+
+        // The invoice row and the offer deduction lines hold the same pence.
+        const qint64 invoiceId = t.session().LastInvoiceId;
+        const Row inv = t.db().query(QStringLiteral("select * from invoice where invoiceid=?"), {invoiceId}).first();
+        QCOMPARE(Fmt::Money(inv.number(QStringLiteral("nettotal"))), net);
+        QCOMPARE(Fmt::Pence(inv.number(QStringLiteral("nettotal"))) * 100, qRound64(inv.number(QStringLiteral("nettotal")) * 10000));
+        QCOMPARE(-Fmt::Pence(t.value(QStringLiteral("select coalesce(sum(totalamount),0) from sale where invoiceid=? and units=0"),
+                                     {invoiceId})
+                                 .toDouble()),
+                 r.offers);
+    }
+
+    // A completion that failed leaves the money taken on the sale, and no
+    // way of pressing a key counts it a second time.
+    void failedCompletionNeverTakesTheMoneyTwice_data()
+    {
+        QTest::addColumn<QStringList>("retry");
+        QTest::newRow("CASH with nothing typed") << QStringList{"Cash"};
+        QTest::newRow("the same note again") << QStringList{"Note1"};
+        QTest::newRow("the amount typed again") << QStringList{"type 20", "Cash"};
+        QTest::newRow("another note") << QStringList{"Note0"};
+    }
+    void failedCompletionNeverTakesTheMoneyTwice()
+    {
+        QFETCH(QStringList, retry);
+        for (const char* step : {"dept 1 12.34", "NetTotal"})
+            run(QString::fromLatin1(step));
+        const qint64 invoiceId = t.session().CurrentInvoiceId;
+        t.exec(QStringLiteral("create trigger basket_locked before update on invoice for each row "
+                              "signal sqlstate '45000' set message_text = 'invoice locked'"));
+        run(QStringLiteral("Note1"));
+        QCOMPARE(t.messages().errors(), QStringList{InvoiceCompletion::failureMessage()});
+        QVERIFY(InvoiceCompletion::failureMessage().contains(QLatin1String("Press CASH")));
+        QVERIFY(t.session().InvoiceOpen);
+        QCOMPARE(sale->CashPaid, 20.0);
+        QCOMPARE(sale->display1(), QStringLiteral("CASH"));
+        QCOMPARE(sale->display2(), QStringLiteral("20.00"));
+
+        // Still failing: the retry takes nothing more.
+        for (const QString& step : retry)
+            run(step);
+        QCOMPARE(sale->CashPaid, 20.0);
+        QCOMPARE(gridCodes(), (QStringList{"1", "-C"}));
+        QCOMPARE(sale->SaleKeypadAmount, 0.0);
+
+        // Mended: the same retry completes with the change of the one note.
+        t.exec(QStringLiteral("drop trigger basket_locked"));
+        for (const QString& step : retry)
+            run(step);
+        QVERIFY(!t.session().InvoiceOpen);
+        QCOMPARE(sale->display2(), QStringLiteral("7.66"));
+        QCOMPARE(drawer.opened, 1);
+        const Row inv = t.db().query(QStringLiteral("select * from invoice where invoiceid=?"), {invoiceId}).first();
+        QCOMPARE(inv.number(QStringLiteral("cash")), 20.0);
+        QCOMPARE(inv.number(QStringLiteral("changedue")), 7.66);
+    }
+
+    // Once the basket changed after NET TOTAL, no caller takes money: not a
+    // key, not a keypad Enter still pending, not a completion asked for by
+    // code (the card terminal's approval).
+    void noMoneyOnAStaleTotal_data()
+    {
+        QTest::addColumn<QString>("call");
+        for (const char* c : {"typed cash", "note", "finalize", "keypad card", "keypad coupon", "keypad layaway",
+                              "keypad discount", "keypad percent", "keypad card charge", "discount key"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    void noMoneyOnAStaleTotal()
+    {
+        QFETCH(QString, call);
+        for (const char* step : {"dept 1 10", "customer 7", "NetTotal", "type 10", "Coupon", "dept 2 5"})
+            run(QString::fromLatin1(step));
+        QVERIFY(!sale->tenderButtonsEnabled());
+        t.messages().clear();
+        const InvoiceTotals before = sale->invoiceTotals();
+        const int rows = sale->grid().size();
+        if (call == QLatin1String("typed cash")) {
+            run(QStringLiteral("type 5"));
+            run(QStringLiteral("Cash"));
+        } else if (call == QLatin1String("note")) {
+            run(QStringLiteral("Note3"));
+        } else if (call == QLatin1String("finalize")) {
+            QVERIFY(!sale->FinalizePayment());
+        } else if (call == QLatin1String("keypad percent")) {
+            sale->PendingKeypadAction = Sale::DiscountAction;
+            run(QStringLiteral("percent 10"));
+        } else if (call == QLatin1String("discount key")) {
+            run(QStringLiteral("type 1"));
+            run(QStringLiteral("Discount"));
+        } else {
+            const QHash<QString, int> actions{{"keypad card", Sale::CardAction},
+                                              {"keypad coupon", Sale::CouponAction},
+                                              {"keypad layaway", Sale::LayawayAction},
+                                              {"keypad discount", Sale::DiscountAction},
+                                              {"keypad card charge", Sale::CardChargeAction}};
+            sale->PendingKeypadAction = actions.value(call);
+            run(QStringLiteral("keypad 3"));
+        }
+        QCOMPARE(t.messages().errors(), QStringList{TenderRules::netTotalFirstMessage()});
+        QVERIFY(sale->invoiceTotals() == before);
+        QCOMPARE(sale->grid().size(), rows);
+        QVERIFY(t.session().InvoiceOpen);
+        QCOMPARE(drawer.opened, 0);
+        // NET TOTAL works the totals out again and money is taken.
+        run(QStringLiteral("NetTotal"));
+        run(QStringLiteral("Note1"));
+        QVERIFY(!t.session().InvoiceOpen);
+        QCOMPARE(sale->display2(), QStringLiteral("15.00"));
+    }
+
+    // Void takes back what the line added, as the invoice keeps it, so the
+    // sale's sub total is always the sum of its live lines.
+    void voidTakesBackTheLinesAmount_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<int>("units");
+        QTest::newRow("a half penny price") << 0.125 << 1;
+        QTest::newRow("three at a third") << 0.333 << 3;
+        QTest::newRow("binary tenths") << 0.1 << 3;
+    }
+    void voidTakesBackTheLinesAmount()
+    {
+        QFETCH(double, price);
+        QFETCH(int, units);
+        SaleFixture::addItem(t, QStringLiteral("5000099"), QStringLiteral("Odd"), price);
+        run(QStringLiteral("dept 1 1.10"));
+        sale->saleunits = units;
+        run(QStringLiteral("scan 5000099"));
+        const qint64 invoiceId = t.session().CurrentInvoiceId;
+        const auto liveTotal = [&] {
+            return t.value(QStringLiteral("select coalesce(sum(totalamount),0) from sale where invoiceid=? and voidcancel=0"),
+                           {invoiceId})
+                .toDouble();
+        };
+        QCOMPARE(Fmt::Money(sale->SubTotal), Fmt::Money(liveTotal()));
+        run(QStringLiteral("void 1"));
+        QCOMPARE(sale->SubTotal, 1.1);
+        QCOMPARE(liveTotal(), 1.1);
+        run(QStringLiteral("void 0"));
+        QCOMPARE(sale->SubTotal, 0.0);
+        QVERIFY(t.messages().errors().isEmpty());
+    }
+
+    // Two tills on one server: RECEIPT prints the invoice this till last
+    // completed or cancelled, never the other till's newer one.
+    void receiptIsThisTillsOwn()
+    {
+        OtherTill other(t);
+        QVERIFY(other.db->isOpen());
+        for (const char* step : {"dept 1 10", "NetTotal", "Note2"})
+            run(QString::fromLatin1(step));
+        other.department(7);
+        other.sale->NetTotalKey();
+        other.sale->NoteKey(2);
+        QCOMPARE(t.value(QStringLiteral("select count(*) from invoice where endtime is not null")).toInt(), 2);
+        const auto printedInvoice = [](const RecordingPrinter& p) {
+            for (const QString& line : p.documents.last().texts())
+                if (line.startsWith(QLatin1String("Invoice No : ")))
+                    return line.mid(13).toInt();
+            return 0;
+        };
+        sale->Receipt();
+        other.sale->Receipt();
+        QCOMPARE(printedInvoice(*printer), 1);
+        QCOMPARE(printedInvoice(other.printer), 2);
+
+        // A cancelled sale is this till's last invoice too.
+        run(QStringLiteral("dept 1 4"));
+        sale->Cancel();
+        other.department(3);
+        other.sale->NetTotalKey();
+        other.sale->NoteKey(3);
+        sale->Receipt();
+        QCOMPARE(printedInvoice(*printer), 3);
+        QVERIFY(printer->documents.last().texts().join(QLatin1Char('\n')).contains(QLatin1String("THIS INVOICE CANCELLED")));
+        QVERIFY(t.messages().errors().isEmpty());
+    }
+
+    // Two tills put a layaway on the same account, each within the limit
+    // as it read the balance: the second completion finds the balance
+    // raised by the first and is refused, with nothing written.
+    void layawayLimitHoldsAcrossTills()
+    {
+        OtherTill other(t);
+        for (const char* step : {"dept 1 40", "customer 7", "NetTotal", "type 30", "Layaway"})
+            run(QString::fromLatin1(step));
+        other.department(35);
+        other.sale->SetCustomer(customer);
+        other.sale->NetTotalKey();
+        other.sale->TenderKeypadReturn(Sale::LayawayAction, 30);
+        QCOMPARE(other.sale->LayawayAmount, 30.0); // 10 + 30 is within 50 as this till read it
+        QVERIFY(t.messages().errors().isEmpty());
+
+        run(QStringLiteral("Note2"));
+        QVERIFY(!t.session().InvoiceOpen);
+        QCOMPARE(t.value(QStringLiteral("select credit from customer where customerid=?"), {customer}).toDouble(), 40.0);
+
+        const qint64 otherInvoice = other.session.CurrentInvoiceId;
+        other.sale->NoteKey(3);
+        QCOMPARE(t.messages().errors(), QStringList{InvoiceCompletion::overLimitMessage()});
+        QVERIFY(other.session.InvoiceOpen);
+        QCOMPARE(other.drawer.opened, 0);
+        QCOMPARE(t.value(QStringLiteral("select credit from customer where customerid=?"), {customer}).toDouble(), 40.0);
+        const Row inv = t.db().query(QStringLiteral("select * from invoice where invoiceid=?"), {otherInvoice}).first();
+        QVERIFY(inv.isNull(QStringLiteral("endtime")));
+        QCOMPARE(inv.number(QStringLiteral("layaway")), 0.0);
     }
 
     void failedCompletionKeepsTheSale()

@@ -45,24 +45,25 @@ private slots:
                                            << QStringList() << QStringList() << "0" << QStringList();
         QTest::newRow("two items on one tax")
             << QStringList{"5001=1", "5002=2"} << QStringList{"5001=1", "5002=1"} << QString() << QStringList{"5001=1", "5002=1"}
-            << QStringList{"5001|1|VAT|0.2|1|0|0", "5002|1|VAT|0.4|1|0|0"} << QStringList{"-T1|VAT|0.6"} << "0.6" << QStringList();
-        QTest::newRow("three at 1.99 unrounded") << QStringList{"5001=1.99"} << QStringList{"5001=1"} << QString()
-                                                 << QStringList{"5001=3"} << QStringList{"5001|1|VAT|1.194|3|0|0"}
-                                                 << QStringList{"-T1|VAT|1.194"} << "1.194" << QStringList();
+            << QStringList{"5001|1|VAT|0.2|1|0|0", "5002|1|VAT|0.4|1|0|0"} << QStringList{"-T1|VAT|0.60"} << "0.6" << QStringList();
+        // The line keeps the tax as worked out; the row shows it in pence.
+        QTest::newRow("three at 1.99, rounded once") << QStringList{"5001=1.99"} << QStringList{"5001=1"} << QString()
+                                                     << QStringList{"5001=3"} << QStringList{"5001|1|VAT|1.194|3|0|0"}
+                                                     << QStringList{"-T1|VAT|1.19"} << "1.19" << QStringList();
         QTest::newRow("wholly consumed by an offer")
             << QStringList{"5001=0.8"} << QStringList{"5001=1"} << "1|3 for 2|Yes|3,0,2,5001" << QStringList{"5001=3"}
-            << QStringList{"5001|1|VAT|0.4|3|0|1"} << QStringList{"-T1|VAT|0.4"} << "0.4" << QStringList();
+            << QStringList{"5001|1|VAT|0.4|3|0|1"} << QStringList{"-T1|VAT|0.40"} << "0.4" << QStringList();
         QTest::newRow("partly consumed by an offer")
             << QStringList{"5001=0.8"} << QStringList{"5001=1"} << "1|3 for 2|Yes|3,0,2,5001" << QStringList{"5001=4"}
             << QStringList{"5001|1|VAT|0.16|1|0|0", "5001|1|VAT|0.4|3|0|1"} << QStringList{"-T1|VAT|0.56"} << "0.56"
             << QStringList();
         QTest::newRow("two taxes in ascending taxid")
             << QStringList{"5001=2"} << QStringList{"5001=2", "5001=1"} << QString() << QStringList{"5001=1"}
-            << QStringList{"5001|1|VAT|0.4|1|0|0", "5001|2|Duty|0.1|1|0|0"} << QStringList{"-T1|VAT|0.4", "-T2|Duty|0.1"} << "0.5"
+            << QStringList{"5001|1|VAT|0.4|1|0|0", "5001|2|Duty|0.1|1|0|0"} << QStringList{"-T1|VAT|0.40", "-T2|Duty|0.10"} << "0.5"
             << QStringList();
         QTest::newRow("deleted tax reported once per link")
             << QStringList{"5001=1", "5002=1"} << QStringList{"5001=9", "5002=9", "5002=1"} << QString()
-            << QStringList{"5001=1", "5002=1"} << QStringList{"5002|1|VAT|0.2|1|0|0"} << QStringList{"-T1|VAT|0.2"} << "0.2"
+            << QStringList{"5001=1", "5002=1"} << QStringList{"5002|1|VAT|0.2|1|0|0"} << QStringList{"-T1|VAT|0.20"} << "0.2"
             << QStringList{missing, missing};
         QTest::newRow("product without an item row is skipped")
             << QStringList() << QStringList{"5001=1"} << QString() << QStringList{"5001=2"} << QStringList() << QStringList() << "0"
@@ -137,7 +138,7 @@ private slots:
         QVERIFY(!r.ok);
         QCOMPARE(t.messages().last(), QStringLiteral("Unexpected error occured while manipulate database. It may cause serious errors. Code 9"));
         QCOMPARE(EngineSnapshot(t.db(), kInvoice).taxes, QStringList{"5001|1|VAT|0.4|2|0|0"});
-        QCOMPARE(EngineSnapshot::gridText(r.rows), QStringList{"-T1|VAT|0.4"});
+        QCOMPARE(EngineSnapshot::gridText(r.rows), QStringList{"-T1|VAT|0.40"});
     }
 
     void paperRoundInvoice()

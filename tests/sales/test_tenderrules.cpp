@@ -19,8 +19,8 @@ private slots:
         QTest::addColumn<double>("layaway");
         QTest::addColumn<double>("cashback");
         QTest::addColumn<double>("due");
-        QTest::newRow("exact half rounds down to even") << 0.0 << 0.125 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.12;
-        QTest::newRow("exact half rounds up to even") << 0.0 << 0.375 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.38;
+        QTest::newRow("a half penny goes up") << 0.0 << 0.125 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.13;
+        QTest::newRow("three eighths") << 0.0 << 0.375 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.38;
         QTest::newRow("twenty note on 12.34") << 12.34 << 0.0 << 0.0 << 20.0 << 0.0 << 0.0 << 0.0 << 0.0 << -7.66;
         QTest::newRow("paid exactly by mixed tenders") << 10.0 << 1.5 << 0.5 << 3.0 << 5.0 << 1.0 << 2.0 << 0.0 << 0.0;
         QTest::newRow("partial cash") << 10.0 << 0.0 << 0.0 << 4.0 << 0.0 << 0.0 << 0.0 << 0.0 << 6.0;

@@ -195,8 +195,14 @@ void frmMain::resizeEvent(QResizeEvent* event)
 void frmMain::ApplyPermissionGating()
 {
     const auto denied = m_logic.DeniedButtons();
-    if (!denied)
+    if (!denied) {
+        // Fail closed: without the list of what is denied, nothing gated is
+        // allowed (never what the previous member of staff was allowed).
+        PermissionGate::Apply(m_screens, Permissions::allButtons());
+        m_analysisDenied = true;
+        cmdBusinessAnalysis->setEnabled(false);
         return;
+    }
     PermissionGate::Apply(m_screens, *denied);
     m_analysisDenied = denied->contains(Permissions::Button{MainName, cmdBusinessAnalysis->objectName()});
     if (m_analysis.busy())
