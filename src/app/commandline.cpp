@@ -14,6 +14,7 @@
 #include "devices/pdfprinter.h"
 #include "devices/printerfactory.h"
 #include "devices/receipts.h"
+#include "reports/screens/reportcommand.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -97,6 +98,28 @@ int PrintInvoiceCommand(const SettingsFile& settings, Messages& messages, const 
     const std::unique_ptr<Printer> printer =
         pdfFile.isEmpty() ? PrinterFactory::CreateTillPrinter() : std::unique_ptr<Printer>(PdfPrinter::toFile(pdfFile));
     return Receipts(till, *printer).PrintInvoice(id) ? 0 : 1;
+}
+
+/// Runs one report without the screen (see ReportCommand).
+int ReportCommandLine(const SettingsFile& settings, Messages& messages, const ErrorLog& log, const QString& databaseName,
+                      const QString& kind, const QString& date, const QString& csvFile, const QString& pdfFile)
+{
+    ConnectionSettings cs;
+    if (!readConnection(settings, messages, log, &cs))
+        return 1;
+    QString error;
+    Session session;
+    Database db(session, &messages, &log);
+    if (!db.ConnectDatabase(cs, databaseName, &error)) {
+        log.WriteErrorLog(error);
+        messages.ShowError(error);
+        return 1;
+    }
+    Clock clock;
+    TillEvents events;
+    TillContext till{db, messages, session, clock, log, events};
+    QTextStream out(stdout);
+    return ReportCommand::run(till, kind, date, csvFile, pdfFile, out);
 }
 
 /// Whether the server already holds the named database (-1: not reachable).
@@ -191,7 +214,7 @@ int UpgradeDatabaseCommand(const ConnectionSettings& cs, const QString& name, co
 bool CommandLineNeedsFonts(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--print-invoice") == 0)
+        if (qstrcmp(argv[i], "--print-invoice") == 0 || qstrcmp(argv[i], "--report") == 0)
             return true;
     return false;
 }
@@ -233,7 +256,16 @@ std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& mess
                                     QStringLiteral("Print the receipt of invoice N (to a PDF file with --pdf)."),
                                     QStringLiteral("N"));
     QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("PDF file for --print-invoice."), QStringLiteral("file"));
-    p.addOptions({initSettings, setupDb, replaceExisting, upgradeDb, database, server, user, passwordFile, script, printInvoice, pdf});
+    QCommandLineOption report(QStringLiteral("report"),
+                              QStringLiteral("Run a report: daily, weekly, monthly, annual, x, z (records its marker), "
+                                             "profit-daily, profit-weekly, profit-monthly, profit-annual, profit-x or "
+                                             "stock; to the terminal, or to --csv and --pdf files."),
+                              QStringLiteral("kind"));
+    QCommandLineOption reportDate(QStringLiteral("date"), QStringLiteral("The report's day, year-month-day (default today)."),
+                                  QStringLiteral("y-m-d"));
+    QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("CSV file for --report."), QStringLiteral("file"));
+    p.addOptions({initSettings, setupDb, replaceExisting, upgradeDb, database, server, user, passwordFile, script, printInvoice, pdf,
+                  report, reportDate, csv});
     // Qt's own single-dash arguments (-platform, -style, ...) belong to the
     // till's QApplication; only a mistyped "--" option of ours is an error.
     if (!p.parse(args)) {
@@ -249,7 +281,7 @@ std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& mess
     if (p.isSet(QStringLiteral("help")))
         p.showHelp();
 
-    if (!p.isSet(initSettings) && !p.isSet(setupDb) && !p.isSet(upgradeDb) && !p.isSet(printInvoice))
+    if (!p.isSet(initSettings) && !p.isSet(setupDb) && !p.isSet(upgradeDb) && !p.isSet(printInvoice) && !p.isSet(report))
         return std::nullopt;
 
     QDir().mkpath(AppFolder::path());
@@ -286,6 +318,9 @@ std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& mess
             return SetupDatabaseCommand(cs, p.value(database), scriptPath, p.isSet(replaceExisting), messages, log);
         return UpgradeDatabaseCommand(cs, p.value(database), scriptPath, messages, log);
     }
+    if (p.isSet(report))
+        return ReportCommandLine(settings, messages, log, p.value(database), p.value(report), p.value(reportDate),
+                                 p.value(csv), p.value(pdf));
     if (p.isSet(printInvoice))
         return PrintInvoiceCommand(settings, messages, log, p.value(printInvoice), p.value(pdf));
     return 0;

@@ -15,7 +15,9 @@ int main(int argc, char* argv[])
         if (CommandLineNeedsFonts(argc, argv)) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
-            core = std::make_unique<QGuiApplication>(argc, argv);
+            // Widgets, not only fonts: a report's PDF carries a chart drawn
+            // with Qt Charts.
+            core = std::make_unique<QApplication>(argc, argv);
         } else {
             core = std::make_unique<QCoreApplication>(argc, argv);
         }

@@ -1,5 +1,7 @@
 #include "devices/reportpdf.h"
 
+#include <QUrl>
+
 #include "core/reportdocument.h"
 
 #include <QFile>
@@ -68,7 +70,7 @@ QString ReportPdf::html(const ReportDocument& doc)
     return h + QStringLiteral("</body></html>");
 }
 
-bool ReportPdf::write(const ReportDocument& doc, const QString& path, QString* error)
+bool ReportPdf::write(const ReportDocument& doc, const QString& path, QString* error, const QImage& picture)
 {
     // QPdfWriter reports nothing when it cannot open its file, so check first.
     QFile probe(path);
@@ -85,7 +87,14 @@ bool ReportPdf::write(const ReportDocument& doc, const QString& path, QString* e
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                                   QPageLayout::Millimeter));
     QTextDocument text;
-    text.setHtml(html(doc));
+    QString page = html(doc);
+    if (!picture.isNull()) {
+        const QUrl name(QStringLiteral("tillora-picture:1"));
+        text.addResource(QTextDocument::ImageResource, name, picture);
+        page.insert(page.lastIndexOf(QStringLiteral("</body>")),
+                    QStringLiteral("<p align=\"center\"><img src=\"tillora-picture:1\" width=\"600\"></p>"));
+    }
+    text.setHtml(page);
     text.print(&pdf);
     return true;
 }

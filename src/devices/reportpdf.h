@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 class ReportDocument;
@@ -10,6 +11,7 @@ class ReportPdf {
 public:
     /// The page content as HTML (what the PDF is laid out from).
     static QString html(const ReportDocument& doc);
-    /// Writes the PDF file; false with the reason in `error` when it cannot.
-    static bool write(const ReportDocument& doc, const QString& path, QString* error);
+    /// Writes the PDF file, with `picture` (a chart) after the report when
+    /// it is not null; false with the reason in `error` when it cannot.
+    static bool write(const ReportDocument& doc, const QString& path, QString* error, const QImage& picture = {});
 };

@@ -44,7 +44,8 @@ bool PrintReport(const ReportsLogic& reports, PrintLayout& out)
     return out.EndDoc();
 }
 
-bool Export(const ReportsLogic& reports, TillContext& till, Format format, const QString& folder, QString* path)
+bool Export(const ReportsLogic& reports, TillContext& till, Format format, const QString& folder, QString* path,
+            const QImage& picture)
 {
     if (!QDir().mkpath(folder)) {
         till.messages.ShowError(QStringLiteral("The reports folder %1 cannot be made.").arg(folder));
@@ -54,7 +55,7 @@ bool Export(const ReportsLogic& reports, TillContext& till, Format format, const
         QDir(folder).filePath(reports.exportFileName(format == Format::Csv ? QStringLiteral("csv") : QStringLiteral("pdf")));
     QString error;
     const ReportDocument doc = reports.document();
-    const bool ok = format == Format::Csv ? ReportCsv::write(doc, file, &error) : ReportPdf::write(doc, file, &error);
+    const bool ok = format == Format::Csv ? ReportCsv::write(doc, file, &error) : ReportPdf::write(doc, file, &error, picture);
     if (!ok) {
         till.messages.ShowError(error);
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 class PrintLayout;
@@ -18,5 +19,7 @@ enum class Format { Csv, Pdf };
 /// Writes the grid into `folder` (made when missing) under the report's
 /// export name; the file's path comes back in `path`. False with the error
 /// shown when it cannot be written.
-bool Export(const ReportsLogic& reports, TillContext& till, Format format, const QString& folder, QString* path);
+/// `picture` (the takings chart) goes into a PDF after the rows.
+bool Export(const ReportsLogic& reports, TillContext& till, Format format, const QString& folder, QString* path,
+            const QImage& picture = {});
 } // namespace ReportOutput

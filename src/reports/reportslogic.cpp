@@ -289,6 +289,7 @@ bool ReportsLogic::GenerateDailyReport()
     ReportKind = Daily;
     m_title = QStringLiteral("Daily Report - ") + dayCaption();
     m_rows.clear();
+    m_chart.clear();
     CashInDrawer = 0;
     try {
         m_scope = ReportScope::days(m_day, m_day);
@@ -308,9 +309,11 @@ bool ReportsLogic::periodReport(Period period, Kind kind)
                                     QStringLiteral("Annual Report From ")};
     m_title = names[int(period)] + dayCaption() + QStringLiteral(" To ") + PeriodEndText;
     m_rows.clear();
+    m_chart.clear();
     try {
         m_scope = ReportScope::days(m_day, end);
         m_rows = takings(m_scope, Flavour::Period, nullptr);
+        m_chart = netTotals(m_day, end, period == Period::Year);
     } catch (const DbError& e) {
         return fail(e.text());
     }
@@ -347,6 +350,7 @@ bool ReportsLogic::GenerateXReport()
     ReportKind = XReport;
     m_title = QStringLiteral("X Report - ") + dayCaption();
     m_rows.clear();
+    m_chart.clear();
     CashInDrawer = 0;
     try {
         m_scope = zScope();
@@ -401,6 +405,7 @@ bool ReportsLogic::GenerateZReport()
     ReportKind = ZReport;
     m_title = QStringLiteral("Z Report - ") + dayCaption();
     m_rows.clear();
+    m_chart.clear();
     CashInDrawer = 0;
     bool locked = false;
     try {
@@ -436,9 +441,36 @@ bool ReportsLogic::GenerateZReport()
             }
         }
         m_rows.clear();
+    m_chart.clear();
         return fail(e.text() + QStringLiteral("\nNo Z report was taken."));
     }
     return true;
+}
+
+QList<ChartBar> ReportsLogic::netTotals(const QDate& from, const QDate& to, bool byMonth)
+{
+    const QString net = microSum(QStringLiteral("case when nettotal > 0 and cancel = 0 then ") +
+                                 E(QStringLiteral("nettotal")) + QStringLiteral(" - ") + E(QStringLiteral("refund")) +
+                                 QStringLiteral(" end"));
+    const QString key = byMonth ? QStringLiteral("year(date) * 100 + month(date)")
+                                : QStringLiteral("year(date) * 10000 + month(date) * 100 + dayofmonth(date)");
+    const Rows rows = m_db.query(QStringLiteral("select ") + key + QStringLiteral(" as k, ") + net +
+                                     QStringLiteral(" as net from invoice where date between ? and ? group by k"),
+                                 {from, to});
+    QHash<qint64, qint64> byKey;
+    for (const Row& r : rows)
+        byKey.insert(r.integer(QStringLiteral("k")), r.isNull(QStringLiteral("net")) ? 0 : pence(r.integer(QStringLiteral("net"))));
+    // Every day or month of the period gets a bar, also one without sales.
+    QList<ChartBar> bars;
+    if (byMonth) {
+        for (QDate m(from.year(), from.month(), 1); m <= to; m = m.addMonths(1))
+            bars.append({QStringLiteral("%1/%2").arg(m.month()).arg(m.year()), byKey.value(m.year() * 100 + m.month())});
+    } else {
+        for (QDate d = from; d <= to; d = d.addDays(1))
+            bars.append({QStringLiteral("%1/%2").arg(d.day()).arg(d.month()),
+                         byKey.value(qint64(d.year()) * 10000 + d.month() * 100 + d.day())});
+    }
+    return bars;
 }
 
 // --- profit ----------------------------------------------------------------
@@ -485,6 +517,7 @@ bool ReportsLogic::DailyReportProfit()
     ReportKind = DailyProfit;
     m_title = QStringLiteral("Profit Report - ") + dayCaption();
     m_rows.clear();
+    m_chart.clear();
     try {
         m_scope = ReportScope::days(m_day, m_day);
         m_rows = profit(m_scope);
@@ -501,6 +534,7 @@ bool ReportsLogic::periodProfit(Period period, Kind kind)
     PeriodEndText = caption(end);
     m_title = QStringLiteral("Profit Report From ") + dayCaption() + QStringLiteral(" To ") + PeriodEndText;
     m_rows.clear();
+    m_chart.clear();
     try {
         m_scope = ReportScope::days(m_day, end);
         m_rows = profit(m_scope);
@@ -515,6 +549,7 @@ bool ReportsLogic::XReportProfit()
     ReportKind = XProfit;
     m_title = QStringLiteral("X Profit Report - ") + dayCaption();
     m_rows.clear();
+    m_chart.clear();
     try {
         m_scope = zScope();
         m_rows = profit(m_scope);

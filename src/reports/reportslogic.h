@@ -19,6 +19,13 @@ struct ReportLine {
     bool operator==(const ReportLine&) const = default;
 };
 
+/// One bar of the takings chart: NET TOTAL of a day or a month.
+struct ChartBar {
+    QString label;
+    qint64 pence = 0;
+    bool operator==(const ChartBar&) const = default;
+};
+
 /// The reports screen's logic: the chosen day, the takings reports (daily,
 /// weekly, monthly, annual, X and Z), the profit reports, printing, and the
 /// Z marker. Every figure is counted and summed by the server in a few
@@ -79,6 +86,9 @@ public:
     // --- what the grid shows ---------------------------------------------
     const QList<ReportLine>& rows() const { return m_rows; }
     const QString& title() const { return m_title; }
+    /// NET TOTAL per day (weekly, monthly) or per month (annual) of the last
+    /// weekly, monthly or annual takings report; empty after any other.
+    const QList<ChartBar>& chart() const { return m_chart; }
     int ReportKind = XReport;
     QString PeriodEndText;
     qint64 LastZInvoiceId = 0;
@@ -113,6 +123,7 @@ private:
     enum class Flavour { Daily, Period, XZ };
     QList<ReportLine> takings(const ReportScope& scope, Flavour flavour, qint64* cashInDrawer);
     QList<ReportLine> profit(const ReportScope& scope);
+    QList<ChartBar> netTotals(const QDate& from, const QDate& to, bool byMonth);
     /// Unfinished invoices after the newest marker (suspended, or open with
     /// live lines), which no later Z will count.
     QList<qint64> unfinishedInvoices();
@@ -123,5 +134,6 @@ private:
     QDate m_day;
     QString m_title = QStringLiteral("Report");
     QList<ReportLine> m_rows;
+    QList<ChartBar> m_chart;
     ReportScope m_scope;
 };

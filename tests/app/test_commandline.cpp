@@ -52,6 +52,7 @@ private slots:
         QTest::newRow("mistyped command") << QStringList{"--setup-databse"} << 2;
         QTest::newRow("command without its value") << QStringList{"--print-invoice"} << 2;
         QTest::newRow("not an invoice number") << QStringList{"--print-invoice", "x"} << 2;
+        QTest::newRow("report without its kind") << QStringList{"--report"} << 2;
     }
     void outcome()
     {

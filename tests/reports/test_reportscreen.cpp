@@ -2,6 +2,7 @@
 #include "devices/recordingprinter.h"
 #include "reports/reportslogic.h"
 #include "reports/screens/frmreport.h"
+#include "reports/screens/takingschart.h"
 #include "testdatabase.h"
 
 #include <QAbstractItemModelTester>
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -205,6 +208,37 @@ private slots:
         QFile pdf(pdfPath);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
+    }
+
+    void chartGoesWithThePeriodTakings()
+    {
+        seedSale();
+        auto* chart = find<TakingsChart>("chtTakings");
+        QVERIFY(chart);
+        click("cmdDaily");
+        QVERIFY(chart->isHidden());
+        QVERIFY(screen->chartImage().isNull());
+        screen->reports().setReportDay(QDate(2012, 5, 7));
+        click("cmdWeekly");
+        QVERIFY(!chart->isHidden());
+        QCOMPARE(chart->barCount(), 7);
+        const QImage image = screen->chartImage();
+        QCOMPARE(image.size(), QSize(900, 450));
+        // The one day with sales is drawn as a bar: some pixels are neither
+        // white nor the axes' grey.
+        int coloured = 0;
+        for (int y = 0; y < image.height(); y += 3)
+            for (int x = 0; x < image.width(); x += 3) {
+                const QColor c = image.pixelColor(x, y);
+                coloured += c.saturation() > 60;
+            }
+        QVERIFY(coloured > 100);
+        const QString png = qEnvironmentVariable("TILLORA_PRINT_TO_PDF", QDir::tempPath()) + QStringLiteral("/takings-chart.png");
+        QDir().mkpath(QFileInfo(png).path());
+        QVERIFY(image.save(png));
+        find<QComboBox>("cmbType")->setCurrentText(QStringLiteral("Profit"));
+        click("cmdWeekly");
+        QVERIFY(chart->isHidden());
     }
 
     void closeHides()

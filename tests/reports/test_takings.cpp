@@ -1,12 +1,15 @@
 #include "core/session.h"
 #include "devices/printlayout.h"
 #include "devices/recordingprinter.h"
+#include "reports/screens/reportcommand.h"
 #include "reports/reportoutput.h"
 #include "reports/reportslogic.h"
 #include "reports/stockvalue.h"
 #include "testdatabase.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 #include <functional>
 
 using Seed = std::function<void()>;
@@ -588,6 +591,81 @@ private slots:
         QCOMPARE(shownRows, rows);
         QCOMPARE(report.totalText(), total);
         QCOMPARE(ReportDocument::moneyText(doc.sections.value(0).total(1)), total);
+    }
+
+    void commandLineDays_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("parsed");
+        QTest::newRow("leading zeros") << "2012-05-09" << QDate(2012, 5, 9);
+        QTest::newRow("none") << "2012-5-9" << QDate(2012, 5, 9);
+        QTest::newRow("no such day") << "2013-2-29" << QDate();
+        QTest::newRow("day first") << "9-5-2012" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void commandLineDays()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, parsed);
+        QCOMPARE(ReportCommand::parseDay(text), parsed);
+    }
+
+    void commandLineReports()
+    {
+        seeds[QStringLiteral("paidInOut")]();
+        QTemporaryDir dir;
+        QString printed;
+        QTextStream out(&printed);
+        const QString csvPath = dir.filePath(QStringLiteral("daily.csv"));
+        QCOMPARE(ReportCommand::run(t.till(), QStringLiteral("daily"), QStringLiteral("2012-05-09"), csvPath, {}, out), 0);
+        QFile csv(csvPath);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList csvLines = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"));
+        QCOMPARE(csvLines.value(0), QStringLiteral("Daily Report - 9/5/2012"));
+        QVERIFY(csvLines.contains(QStringLiteral("Description,Units,Amount")));
+        QVERIFY(csvLines.contains(QStringLiteral("NET TOTAL,1,12.00  ")));
+        QVERIFY(csvLines.contains(QStringLiteral("Cash in Drawer,,142.00  ")));
+
+        QCOMPARE(ReportCommand::run(t.till(), QStringLiteral("profit-daily"), QStringLiteral("2012-5-9"), {}, {}, out), 0);
+        QVERIFY2(printed.contains(QStringLiteral("TOTAL\t \t12.00  \n")), qPrintable(printed));
+
+        const QString pdfPath = dir.filePath(QStringLiteral("stock.pdf"));
+        QCOMPARE(ReportCommand::run(t.till(), QStringLiteral("stock"), {}, {}, pdfPath, out), 0);
+        QFile pdf(pdfPath);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+
+        QCOMPARE(ReportCommand::run(t.till(), QStringLiteral("z"), {}, {}, {}, out), 0);
+        QCOMPARE(markers(), qint64(1));
+        QCOMPARE(ReportCommand::run(t.till(), QStringLiteral("weekly"), QStringLiteral("2012-13-1"), {}, {}, out), 2);
+        QCOMPARE(ReportCommand::run(t.till(), QStringLiteral("hourly"), {}, {}, {}, out), 2);
+        QCOMPARE(markers(), qint64(1));
+    }
+
+    void chartBars()
+    {
+        seeds[QStringLiteral("january")]();
+        reports->setReportDay(QDate(2013, 1, 31));
+        QVERIFY(reports->GenerateWeeklyReport());
+        QCOMPARE(reports->chart().size(), 7);
+        QCOMPARE(reports->chart().first(), (ChartBar{QStringLiteral("31/1"), 250}));
+        QCOMPARE(reports->chart().at(1), (ChartBar{QStringLiteral("1/2"), 0}));
+        QVERIFY(reports->GenerateMonthlyReport());
+        QCOMPARE(reports->chart().size(), 28);
+        QCOMPARE(reports->chart().last(), (ChartBar{QStringLiteral("27/2"), 400}));
+        // A year from the middle of January: thirteen months, partial ones
+        // at both ends.
+        reports->setReportDay(QDate(2013, 1, 15));
+        QVERIFY(reports->GenerateAnnualReport());
+        QCOMPARE(reports->chart().size(), 13);
+        QCOMPARE(reports->chart().at(0), (ChartBar{QStringLiteral("1/2013"), 1150}));
+        QCOMPARE(reports->chart().at(1), (ChartBar{QStringLiteral("2/2013"), 1100}));
+        QCOMPARE(reports->chart().at(12), (ChartBar{QStringLiteral("1/2014"), 0}));
+        // Other reports have no chart.
+        QVERIFY(reports->GenerateDailyReport());
+        QVERIFY(reports->chart().isEmpty());
+        QVERIFY(reports->GenerateXReport());
+        QVERIFY(reports->chart().isEmpty());
     }
 
     void printsTheGridUnderItsHeading()

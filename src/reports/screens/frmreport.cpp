@@ -9,6 +9,7 @@
 #include "devices/printlayout.h"
 #include "reports/reportoutput.h"
 #include "reports/reportslogic.h"
+#include "reports/screens/takingschart.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -101,7 +102,13 @@ void frmReport::buildUi()
     flexGridReport->setColumnWidth(0, twips(2775));
     flexGridReport->setColumnWidth(1, twips(1695));
     flexGridReport->setColumnWidth(2, twips(2295));
-    body->addWidget(flexGridReport, 1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(flexGridReport, 2);
+    chtTakings = new TakingsChart(this);
+    chtTakings->setMinimumHeight(200);
+    chtTakings->hide();
+    left->addWidget(chtTakings, 1);
+    body->addLayout(left, 1);
 
     // Two columns of buttons, so the column fits a 768-pixel-high display.
     auto* buttons = new QGridLayout;
@@ -174,6 +181,16 @@ void frmReport::refresh()
     cmdDate->setText(m_reports->dayCaption());
     lblTitle->setText(m_reports->title());
     m_model->setDocument(m_reports->document());
+    // The chart goes with the weekly, monthly and annual takings.
+    chtTakings->setBars(QStringLiteral("NET TOTAL"), m_reports->chart());
+    chtTakings->setVisible(!m_reports->chart().isEmpty());
+}
+
+QImage frmReport::chartImage() const
+{
+    if (m_reports->chart().isEmpty())
+        return {};
+    return TakingsChart::render(m_reports->title(), m_reports->chart(), QSize(900, 450));
 }
 
 void frmReport::DailyClicked()
@@ -267,7 +284,7 @@ bool frmReport::ExportReport(bool pdf)
 {
     QString path;
     if (!ReportOutput::Export(*m_reports, m_till, pdf ? ReportOutput::Format::Pdf : ReportOutput::Format::Csv,
-                              AppFolder::filePath(QStringLiteral("reports")), &path))
+                              AppFolder::filePath(QStringLiteral("reports")), &path, pdf ? chartImage() : QImage()))
         return false;
     m_till.messages.ShowInfo(QStringLiteral("Report saved as ") + path);
     return true;

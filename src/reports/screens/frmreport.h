@@ -11,6 +11,7 @@ class QPushButton;
 class QTableView;
 class ReportTableModel;
 class ReportsLogic;
+class TakingsChart;
 struct TillContext;
 
 /// The reports screen: choose a day and a kind ("Sale", "Profit", "Card"),
@@ -26,6 +27,9 @@ public:
     ~frmReport() override;
 
     ReportsLogic& reports() { return *m_reports; }
+    /// The takings chart as the PDF export draws it (null when the grid
+    /// holds no weekly, monthly or annual takings report).
+    QImage chartImage() const;
 
     /// The buttons' work, by the selection in cmbType.
     void DailyClicked();
@@ -57,4 +61,5 @@ private:
     QPushButton* cmdDate = nullptr;
     QCalendarWidget* calReport = nullptr;
     QTableView* flexGridReport = nullptr;
+    TakingsChart* chtTakings = nullptr;
 };
