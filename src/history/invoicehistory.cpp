@@ -120,6 +120,11 @@ void InvoiceHistory::ShowResult(int row)
     showStep([&invoice] { return std::optional<Row>(invoice); });
 }
 
+void InvoiceHistory::showInvoice(qint64 id)
+{
+    showStep([this, id] { return m_lookup.invoiceOfDay(m_day, id); });
+}
+
 void InvoiceHistory::ReloadInvoice()
 {
     ClearInvoiceDisplay();

@@ -61,6 +61,8 @@ public:
     void Prev();
     /// Shows result `row` from the row itself; nothing when there is no such row.
     void ShowResult(int row);
+    /// Shows invoice `id` when it is dated on the chosen day.
+    void showInvoice(qint64 id);
     /// Clears the display and shows ShownInvoiceId again if it is dated on
     /// the chosen day; otherwise the display stays empty and the values stay.
     void ReloadInvoice();

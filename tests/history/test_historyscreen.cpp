@@ -6,6 +6,7 @@
 #include "core/settingsfile.h"
 #include "history/invoicehistory.h"
 #include "history/screens/frmhistory.h"
+#include "history/screens/frmrefundprocess.h"
 #include "recordingdevices.h"
 #include "testdatabase.h"
 
@@ -336,6 +337,52 @@ private slots:
         app->keypad().KeypadEnter();
         QVERIFY(screen()->isVisible());
         QCOMPARE(returned.size(), 1);
+    }
+
+    /// Refunds from the screen: Refund Item opens the dialog, a scan and the
+    /// keypad's quantity refund the units; Refund All asks first.
+    void refundFromTheScreen()
+    {
+        t.exec(QStringLiteral("insert into item(itemcode,description,category,barcode,unitprice,stock) "
+                              "values(1,'Cola','Drinks','5000',2.25,4)"));
+        t.exec(QStringLiteral("insert into invoice (invoiceid, date, starttime, endtime, staff, total, nettotal, cash) "
+                              "values (1,?,'10:00:00','10:01:00','Ann',4.5,4.5,5)"),
+               {day});
+        t.exec(QStringLiteral("insert into sale (invoiceid, barcode, category, description, unitprice, units, "
+                              "totalamount, date) values (1,'5000','Drinks','Cola',2.25,2,4.5,?)"),
+               {day});
+        QVERIFY(MenuNavigationOpensHistory(true));
+        screen()->history().chooseDay(day);
+        screen()->history().showInvoice(1);
+        QCOMPARE(text("lblInvoice"), QStringLiteral("1"));
+
+        click("cmdRefundItem");
+        auto* dialog = app->screens().screenAs<frmRefundProcess>(QStringLiteral("frmRefundProcess"));
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Refund"));
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("lblMessage"))->text(),
+                 QStringLiteral("Please scan barcode or select department and press enter"));
+        QTest::keyClicks(dialog->findChild<QPushButton*>(QStringLiteral("cmdEnter")), QStringLiteral("5000"));
+        QTest::keyClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdEnter")), Qt::Key_Return);
+        QCOMPARE(app->keypad().KeypadTarget, int(Keypad::RefundProcess));
+        app->keypad().Result.Text = QStringLiteral("1");
+        app->keypad().Result.Value = 0.01;
+        app->keypad().KeypadEnter();
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(screen()->isVisible());
+        QCOMPARE(t.messages().all(), QStringList{QStringLiteral("Please refund 2.25")});
+        QCOMPARE(t.value(QStringLiteral("select stock from item where barcode='5000'")).toInt(), 5);
+
+        t.messages().clear();
+        t.messages().answers.enqueue(Messages::No);
+        click("cmdRefundAll");
+        QCOMPARE(t.value(QStringLiteral("select cancel from invoice where invoiceid=1")).toInt(), 0);
+        click("cmdRefundAll");
+        QCOMPARE(t.messages().all(), (QStringList{QStringLiteral("Are you sure to refund this sale ?"),
+                                                  QStringLiteral("Are you sure to refund this sale ?"),
+                                                  QStringLiteral("Please refund 2.25")}));
+        QCOMPARE(text("lblCancel"), QStringLiteral("REFUNDED"));
     }
 
 private:

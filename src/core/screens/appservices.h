@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +41,10 @@ public:
     CashDrawer* drawer;
     /// Null: no printer for receipts.
     InvoiceReceipts* receipts;
+
+    /// The sale the sales screen holds suspended (0 for none); the sales
+    /// subsystem sets it, refunds read it.
+    std::function<qint64()> suspendedInvoiceId;
 
     /// Keeps an object for the whole run and returns it.
     template <typename T> T& keep(std::unique_ptr<T> object)

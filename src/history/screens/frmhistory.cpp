@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/tillcontext.h"
 #include "history/invoicehistory.h"
+#include "history/refunds.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>
@@ -47,7 +48,10 @@ int twips(int t)
 
 frmHistory::frmHistory(TillContext& till, InvoiceReceipts* receipts, Keypad& keypad, frmKeyboard* keyboard, QWidget* parent)
     : QWidget(parent), m_till(till), m_keypad(keypad), m_keyboard(keyboard),
-      m_history(new InvoiceHistory(till, receipts, this))
+      m_history(new InvoiceHistory(till, receipts, this)),
+      m_refunds(std::make_unique<Refunds>(till, *m_history, [this] {
+          return m_suspendedInvoiceId ? m_suspendedInvoiceId() : 0;
+      }))
 {
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(QStringLiteral("History"));
@@ -57,7 +61,34 @@ frmHistory::frmHistory(TillContext& till, InvoiceReceipts* receipts, Keypad& key
     buildUi();
     m_keypad.registerTarget(Keypad::History, this);
     connect(m_history, &InvoiceHistory::changed, this, &frmHistory::refresh);
+    connect(findChild<QPushButton*>(QStringLiteral("cmdRefundAll")), &QPushButton::clicked, this, &frmHistory::RefundAll);
+    connect(findChild<QPushButton*>(QStringLiteral("cmdRefundItem")), &QPushButton::clicked, this,
+            &frmHistory::RefundItem);
+    connect(findChild<QPushButton*>(QStringLiteral("cmdRefundOffer")), &QPushButton::clicked, this,
+            &frmHistory::RefundOffer);
     refresh();
+}
+
+void frmHistory::setSuspendedInvoiceId(std::function<qint64()> suspendedInvoiceId)
+{
+    m_suspendedInvoiceId = std::move(suspendedInvoiceId);
+}
+
+void frmHistory::RefundAll()
+{
+    m_refunds->RefundAll();
+}
+
+void frmHistory::RefundItem()
+{
+    if (m_refunds->guard(Refunds::Button::Item))
+        emit refundDialogRequested(0, m_history->ShownInvoiceId());
+}
+
+void frmHistory::RefundOffer()
+{
+    if (m_refunds->guard(Refunds::Button::Offer))
+        emit refundDialogRequested(1, m_history->ShownInvoiceId());
 }
 
 frmHistory::~frmHistory()

@@ -4,8 +4,11 @@
 
 #include <QList>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 class InvoiceHistory;
+class Refunds;
 class QCalendarWidget;
 class QLabel;
 class QLineEdit;
@@ -32,6 +35,16 @@ public:
     ~frmHistory() override;
 
     InvoiceHistory& history() { return *m_history; }
+    /// The refunds of the invoice on display.
+    Refunds& refunds() { return *m_refunds; }
+    /// Where the refund buttons learn which sale the sales screen holds
+    /// suspended (none until the app wires it).
+    void setSuspendedInvoiceId(std::function<qint64()> suspendedInvoiceId);
+
+    /// The three refund buttons.
+    void RefundAll();
+    void RefundItem();
+    void RefundOffer();
 
     /// The day being browsed, year-month-day without leading zeros.
     QString SelectedDate() const;
@@ -53,6 +66,9 @@ public:
     void LoadOnce();
 
 signals:
+    /// "Refund Item" (status 0) or "Refund Offer" (status 1) passed its
+    /// guards: the refund dialog opens for the invoice.
+    void refundDialogRequested(int status, qint64 invoiceId);
     /// The keypad's Enter came back to this screen: the department refund's
     /// quantity is in.
     void departmentReturn();
@@ -74,6 +90,8 @@ private:
     Keypad& m_keypad;
     frmKeyboard* m_keyboard;
     InvoiceHistory* m_history;
+    std::function<qint64()> m_suspendedInvoiceId;
+    std::unique_ptr<Refunds> m_refunds;
     bool m_loaded = false;
 
     QPushButton* cmdDate = nullptr;
