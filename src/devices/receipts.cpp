@@ -63,6 +63,12 @@ bool Receipts::printReceipt(qint64 invoiceid, bool last)
         Rows found;
         if (!last || m_till.session.LastInvoiceId > 0)
             found = db.query(InvoiceById, {last ? m_till.session.LastInvoiceId : invoiceid});
+        // Nothing completed here this run: this till's newest invoice, and
+        // only a till that has none on record falls back to the newest of all.
+        if (last && found.isEmpty() && !m_till.session.TillName.isEmpty())
+            found = db.query(QStringLiteral("select i.* from invoicetill t join invoice i on i.invoiceid = t.invoiceid "
+                                            "where t.till = ? order by t.invoiceid desc limit 1"),
+                             {m_till.session.TillName});
         if (last && found.isEmpty())
             found = db.query(QStringLiteral("select * from invoice order by invoiceid desc limit 1"));
         if (found.isEmpty()) {

@@ -298,17 +298,23 @@ private slots:
     void lastInvoiceIsThisTillsOwn_data()
     {
         QTest::addColumn<qint64>("current");
+        QTest::addColumn<bool>("recorded"); // invoicetill knows whose each invoice is
         QTest::addColumn<QString>("printed");
-        QTest::newRow("this till's last invoice") << qint64(1) << QStringLiteral("Invoice No : 1");
-        QTest::newRow("no invoice this run: the newest") << qint64(0) << QStringLiteral("Invoice No : 2");
-        QTest::newRow("unknown id: the newest") << qint64(7) << QStringLiteral("Invoice No : 2");
+        QTest::newRow("this till's last invoice") << qint64(1) << true << QStringLiteral("Invoice No : 1");
+        QTest::newRow("none this run: this till's newest") << qint64(0) << true << QStringLiteral("Invoice No : 1");
+        QTest::newRow("unknown id: this till's newest") << qint64(7) << true << QStringLiteral("Invoice No : 1");
+        QTest::newRow("none on record: the newest") << qint64(0) << false << QStringLiteral("Invoice No : 2");
     }
     void lastInvoiceIsThisTillsOwn()
     {
         QFETCH(qint64, current);
+        QFETCH(bool, recorded);
         QFETCH(QString, printed);
         addInvoice({});
         addInvoice({}); // another till's, finished a moment later
+        if (recorded)
+            t.db().ExecuteSql(QStringLiteral("insert into invoicetill(invoiceid, till) values(1, 'till-a'), (2, 'till-b')"));
+        t.session().TillName = QStringLiteral("till-a");
         t.session().LastInvoiceId = current;
         QVERIFY(Receipts(t.till(), *printer).PrintLastInvoice());
         QVERIFY(this->printed().contains(printed));
