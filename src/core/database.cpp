@@ -224,6 +224,12 @@ void Database::report(const QString& text) const
         m_messages->ShowError(text);
 }
 
+void Database::reportQueryFailure(const DbError& e, const QString& shown)
+{
+    m_session.QueryFailed = 1;
+    reportFailure(e, shown);
+}
+
 void Database::reportFailure(const DbError& e, const QString& shown)
 {
     if (m_log)
@@ -365,8 +371,7 @@ Rows Database::RunQuery(const QString& sql, const QVariantList& params)
     try {
         return query(sql, params);
     } catch (const DbError& e) {
-        m_session.QueryFailed = 1;
-        reportFailure(e, e.text());
+        reportQueryFailure(e, e.text());
         return {};
     }
 }

@@ -101,6 +101,8 @@ public:
     /// failed statement; for a lost connection the clear message of the
     /// error, once for all the statements of one action.
     void reportFailure(const DbError& e, const QString& shown);
+    /// A failed action the house way: QueryFailed = 1, then reportFailure.
+    void reportQueryFailure(const DbError& e, const QString& shown);
 
     /// Times the connection was reopened after it was lost.
     int reconnectCount() const { return m_reconnects; }

@@ -32,8 +32,7 @@ bool CreateInvoice(TillContext& till)
         s.InvoiceOpen = true;
         return true;
     } catch (const DbError& e) {
-        s.QueryFailed = 1;
-        till.db.reportFailure(e, e.text());
+        till.db.reportQueryFailure(e, e.text());
         return false;
     }
 }

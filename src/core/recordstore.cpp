@@ -1,22 +1,15 @@
 #include "core/recordstore.h"
 
 #include "core/database.h"
-#include "core/errorlog.h"
 #include "core/messages.h"
 #include "core/tillcontext.h"
-
-void RecordStore::reportFailure(const QString& text)
-{
-    m_till.log.WriteErrorLog(text);
-    m_till.messages.ShowError(text);
-}
 
 Rows RecordStore::list(const QString& sql, const QVariantList& params)
 {
     try {
         return m_till.db.query(sql, params);
     } catch (const DbError& e) {
-        reportFailure(e.text());
+        m_till.db.reportFailure(e, e.text());
         return {};
     }
 }
@@ -27,7 +20,7 @@ std::optional<Row> RecordStore::load(const QString& sql, const QVariantList& par
         const Rows rows = m_till.db.query(sql, params);
         return rows.isEmpty() ? Row() : rows.first();
     } catch (const DbError& e) {
-        reportFailure(e.text());
+        m_till.db.reportFailure(e, e.text());
         return std::nullopt;
     }
 }
@@ -51,7 +44,7 @@ bool RecordStore::write(const std::function<void(Database&)>& work)
         transaction.commit();
         return true;
     } catch (const DbError& e) {
-        reportFailure(e.text());
+        m_till.db.reportFailure(e, e.text());
         return false;
     }
 }

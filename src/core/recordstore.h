@@ -39,8 +39,6 @@ protected:
     /// Runs `work` in one transaction; false (rolled back, reported) when a
     /// statement fails.
     bool write(const std::function<void(Database&)>& work);
-    /// A failed statement: logged and shown.
-    void reportFailure(const QString& text);
     /// "Yes" to the question (AskConfirm).
     bool confirm(const QString& question);
 

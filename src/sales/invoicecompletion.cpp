@@ -76,9 +76,8 @@ bool InvoiceCompletion::Complete(qint64 invoiceId, qint64 customerId, const Invo
         return false;
     } catch (const DbError& e) {
         if (e.connectionLost()) {
-            s.QueryFailed = 1;
             m_till.log.WriteErrorLog(QStringLiteral("Completing invoice %1:").arg(invoiceId));
-            m_till.db.reportFailure(e, failureMessage());
+            m_till.db.reportQueryFailure(e, failureMessage());
             return false;
         }
         failure = e.what();

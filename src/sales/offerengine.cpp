@@ -429,16 +429,8 @@ OfferEngine::Result OfferEngine::CalculateOffer(qint64 invoiceId)
         state.write();
         return state.result();
     } catch (const DbError& e) {
-        EngineFailure::report(m_till, e, 8);
+        return EngineFailure::failedResult<Result>(m_till, e, 8, [&] { return OfferRows(invoiceId); });
     }
-    Result failed;
-    try {
-        failed = OfferRows(invoiceId);
-    } catch (const DbError&) {
-        failed = Result();
-    }
-    failed.ok = false;
-    return failed;
 }
 
 bool OfferEngine::ClearOffer1(qint64 invoiceId)

@@ -78,8 +78,7 @@ QString Sale::unexpectedError(int code)
 
 void Sale::reportFailure(const DbError& e, const QString& shown)
 {
-    m_till.session.QueryFailed = 1;
-    m_till.db.reportFailure(e, shown);
+    m_till.db.reportQueryFailure(e, shown);
 }
 
 void Sale::setDisplay(const QString& caption, const QString& amount)

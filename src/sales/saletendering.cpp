@@ -269,8 +269,7 @@ bool Sale::SaveInvoiceTotals()
         InvoiceCompletion(m_till).SaveInvoiceTotals(m_till.session.CurrentInvoiceId, SaleCustomerId, invoiceTotals());
         return true;
     } catch (const DbError& e) {
-        m_till.session.QueryFailed = 1;
-        m_till.db.reportFailure(e, e.text());
+        reportFailure(e, e.text());
         return false;
     }
 }

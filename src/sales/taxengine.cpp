@@ -174,16 +174,8 @@ TaxEngine::Result TaxEngine::CalculateTaxes(qint64 invoiceId)
         tx.commit();
         return summarise(lines);
     } catch (const DbError& e) {
-        EngineFailure::report(m_till, e, 9);
+        return EngineFailure::failedResult<Result>(m_till, e, 9, [&] { return TaxRows(invoiceId); });
     }
-    Result failed;
-    try {
-        failed = TaxRows(invoiceId);
-    } catch (const DbError&) {
-        failed = Result();
-    }
-    failed.ok = false;
-    return failed;
 }
 
 void TaxEngine::ClearTaxes(qint64 invoiceId)

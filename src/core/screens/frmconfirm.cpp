@@ -11,18 +11,9 @@
 frmConfirm::frmConfirm(QWidget* parent) : WaitingDialog(parent)
 {
     setObjectName(QStringLiteral("frmConfirm"));
-    lblMessage = new QLabel(QStringLiteral("Confirmation"), this);
-    lblMessage->setObjectName(QStringLiteral("lblMessage"));
-    lblMessage->setProperty("role", QStringLiteral("title"));
-    imgInfo = new QLabel(this);
-    imgInfo->setObjectName(QStringLiteral("imgInfo"));
-    imgInfo->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(64, 64));
-    txtMessage = new QPlainTextEdit(this);
-    txtMessage->setObjectName(QStringLiteral("txtMessage"));
-    txtMessage->setReadOnly(true);
-    txtMessage->setFocusPolicy(Qt::NoFocus);
-    txtMessage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtMessage->setMinimumSize(420, 120);
+    lblMessage = makeTitle(QStringLiteral("Confirmation"));
+    imgInfo = makeIcon(QStringLiteral("imgInfo"), QStyle::SP_MessageBoxQuestion);
+    txtMessage = makeMessageBox(120);
     cmdYes = new QPushButton(QStringLiteral("YES"), this);
     cmdYes->setObjectName(QStringLiteral("cmdYes"));
     cmdNo = new QPushButton(QStringLiteral("NO"), this);

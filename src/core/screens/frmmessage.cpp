@@ -10,25 +10,14 @@
 frmMessage::frmMessage(QWidget* parent) : WaitingDialog(parent)
 {
     setObjectName(QStringLiteral("frmMessage"));
-    lblMessage = new QLabel(QStringLiteral("Tillora"), this);
-    lblMessage->setObjectName(QStringLiteral("lblMessage"));
-    lblMessage->setProperty("role", QStringLiteral("title"));
+    lblMessage = makeTitle(QStringLiteral("Tillora"));
     cmdClose = new QPushButton(QStringLiteral("X"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setMinimumSize(64, 56);
     cmdClose->setFocusPolicy(Qt::NoFocus);
-    imgError = new QLabel(this);
-    imgError->setObjectName(QStringLiteral("imgError"));
-    imgError->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(64, 64));
-    imgInfo = new QLabel(this);
-    imgInfo->setObjectName(QStringLiteral("imgInfo"));
-    imgInfo->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(64, 64));
-    txtMessage = new QPlainTextEdit(this);
-    txtMessage->setObjectName(QStringLiteral("txtMessage"));
-    txtMessage->setReadOnly(true);
-    txtMessage->setFocusPolicy(Qt::NoFocus);
-    txtMessage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtMessage->setMinimumSize(420, 150);
+    imgError = makeIcon(QStringLiteral("imgError"), QStyle::SP_MessageBoxCritical);
+    imgInfo = makeIcon(QStringLiteral("imgInfo"), QStyle::SP_MessageBoxInformation);
+    txtMessage = makeMessageBox(150);
 
     auto* top = new QHBoxLayout;
     top->addWidget(lblMessage, 1);

@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QScreen>
 
@@ -135,4 +137,31 @@ void WaitingDialog::closeEvent(QCloseEvent* event)
     // must still end.
     Ready = true;
     QWidget::closeEvent(event);
+}
+
+QLabel* WaitingDialog::makeTitle(const QString& text)
+{
+    auto* title = new QLabel(text, this);
+    title->setObjectName(QStringLiteral("lblMessage"));
+    title->setProperty("role", QStringLiteral("title"));
+    return title;
+}
+
+QLabel* WaitingDialog::makeIcon(const QString& name, QStyle::StandardPixmap icon)
+{
+    auto* image = new QLabel(this);
+    image->setObjectName(name);
+    image->setPixmap(style()->standardIcon(icon).pixmap(64, 64));
+    return image;
+}
+
+QPlainTextEdit* WaitingDialog::makeMessageBox(int minimumHeight)
+{
+    auto* box = new QPlainTextEdit(this);
+    box->setObjectName(QStringLiteral("txtMessage"));
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setMinimumSize(420, minimumHeight);
+    return box;
 }

@@ -2,9 +2,12 @@
 
 #include <QList>
 #include <QPointer>
+#include <QStyle>
 #include <QWidget>
 
 class QKeyEvent;
+class QLabel;
+class QPlainTextEdit;
 
 /// What the message and confirmation windows share: a clear border over a
 /// dimmed screen, a wait that keeps the program running until the window is
@@ -25,6 +28,11 @@ protected:
     /// Shows the window centred on the screen in use and processes events
     /// until Ready. A second call while one waits only re-shows it.
     void waitUntilReady();
+    /// The parts both windows show: the title "lblMessage", an icon, and
+    /// the read-only message box "txtMessage".
+    QLabel* makeTitle(const QString& text);
+    QLabel* makeIcon(const QString& name, QStyle::StandardPixmap icon);
+    QPlainTextEdit* makeMessageBox(int minimumHeight);
     /// Enter and Escape.
     virtual void enterPressed() = 0;
     virtual void escapePressed() = 0;
