@@ -95,6 +95,8 @@ void TillApp::buildDevices()
     m_receipts = std::make_unique<Receipts>(*m_context, *m_printer);
     if (m_options.poleDisplay)
         m_poleDisplay = m_options.poleDisplay;
+    if (m_options.cashDrawer)
+        m_cashDrawer = m_options.cashDrawer;
 }
 
 void TillApp::wire()

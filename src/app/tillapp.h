@@ -54,6 +54,8 @@ public:
         const Clock* clock = nullptr;
         /// Null: the pole display on its serial port.
         PoleDisplay* poleDisplay = nullptr;
+        /// Null: the cash drawer on its port device.
+        CashDrawer* cashDrawer = nullptr;
     };
 
     TillApp();

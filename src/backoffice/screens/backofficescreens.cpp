@@ -1,6 +1,9 @@
 #include "backoffice/screens/backofficescreens.h"
 
 #include "backoffice/screens/frmcurrencysettings.h"
+#include "backoffice/screens/frmdepartmentsettings.h"
+#include "backoffice/screens/frmpaidinout.h"
+#include "backoffice/screens/frmsettings.h"
 #include "core/screens/appservices.h"
 #include "core/screens/screenregistry.h"
 
@@ -8,4 +11,9 @@ void registerBackofficeScreens(AppServices& app, ScreenRegistry& screens)
 {
     screens.create<frmCurrencySettings>(QStringLiteral("frmCurrencySettings"), app.till, screens, app.keypad,
                                         &app.keyboard);
+    screens.create<frmDepartmentSettings>(QStringLiteral("frmDepartmentSettings"), app.till, screens,
+                                          &app.keyboard);
+    screens.create<frmPaidinout>(QStringLiteral("frmPaidinout"), app.till, screens, app.keypad, &app.keyboard,
+                                 app.drawer);
+    screens.create<frmSettings>(QStringLiteral("frmSettings"), app.till, screens, app.keypad, &app.keyboard);
 }
