@@ -131,7 +131,10 @@ frmSettings::frmSettings(TillContext& till, ScreenRegistry& screens, Keypad& key
     row(fraPole, QStringLiteral("Stop Bits"), cmbPoledisplaystopbits);
     auto* cmdPoledisplaydefaults = new QPushButton(QStringLiteral("Defaults"), fraPole);
     cmdPoledisplaydefaults->setObjectName(QStringLiteral("cmdPoledisplaydefaults"));
-    static_cast<QFormLayout*>(fraPole->layout())->addRow(cmdPoledisplaydefaults);
+    // Defaults and Save side by side: this is the page's tallest frame.
+    auto* cmdSavePoledisplay = new QPushButton(QStringLiteral("Save"), fraPole);
+    cmdSavePoledisplay->setObjectName(QStringLiteral("cmdSavePoledisplay"));
+    static_cast<QFormLayout*>(fraPole->layout())->addRow(cmdPoledisplaydefaults, cmdSavePoledisplay);
     connect(cmdPoledisplaydefaults, &QPushButton::clicked, this, [this] {
         pick(cmbPoledisplayport, QStringLiteral("1"));
         pick(cmbPoledisplaybaud, QStringLiteral("9600"));
@@ -139,7 +142,7 @@ frmSettings::frmSettings(TillContext& till, ScreenRegistry& screens, Keypad& key
         pick(cmbPoledisplaydatabits, QStringLiteral("8"));
         pick(cmbPoledisplaystopbits, QStringLiteral("1"));
     });
-    connect(saveButton(QStringLiteral("cmdSavePoledisplay"), fraPole), &QPushButton::clicked, this,
+    connect(cmdSavePoledisplay, &QPushButton::clicked, this,
             &frmSettings::cmdSavePole_Click);
 
     auto* fraDrawer = frame(QStringLiteral("fraCashDrawer"), QStringLiteral("Cash Drawer"), fraMain);
@@ -149,19 +152,23 @@ frmSettings::frmSettings(TillContext& till, ScreenRegistry& screens, Keypad& key
     row(fraDrawer, QStringLiteral("Port Name"), txtCashDrawerPort);
     auto* cmdCashDrawerDefault = new QPushButton(QStringLiteral("Defaults"), fraDrawer);
     cmdCashDrawerDefault->setObjectName(QStringLiteral("cmdCashDrawerDefault"));
-    static_cast<QFormLayout*>(fraDrawer->layout())->addRow(cmdCashDrawerDefault);
+    auto* cmdSaveCashDrawer = new QPushButton(QStringLiteral("Save"), fraDrawer);
+    cmdSaveCashDrawer->setObjectName(QStringLiteral("cmdSaveCashDrawer"));
+    static_cast<QFormLayout*>(fraDrawer->layout())->addRow(cmdCashDrawerDefault, cmdSaveCashDrawer);
     connect(cmdCashDrawerDefault, &QPushButton::clicked, this, [this] {
         txtCashDrawerCode->setText(QStringLiteral("27,112,0,25,250"));
         txtCashDrawerPort->clear();
     });
-    connect(saveButton(QStringLiteral("cmdSaveCashDrawer"), fraDrawer), &QPushButton::clicked, this,
+    connect(cmdSaveCashDrawer, &QPushButton::clicked, this,
             &frmSettings::cmdSaveDrawer_Click);
 
-    mainGrid->addWidget(fraCreditcard, 0, 0);
-    mainGrid->addWidget(fraCashback, 0, 1);
-    mainGrid->addWidget(fraVKeyboard, 0, 2);
-    mainGrid->addWidget(fraPole, 1, 0);
-    mainGrid->addWidget(fraDrawer, 1, 1);
+    // Three columns, two frames stacked in the first two: the tallest frame (the
+    // pole display) then sets the page's height, which fits a 768-line display.
+    mainGrid->addWidget(fraCreditcard, 0, 0, Qt::AlignTop);
+    mainGrid->addWidget(fraCashback, 0, 1, Qt::AlignTop);
+    mainGrid->addWidget(fraVKeyboard, 1, 1, Qt::AlignTop);
+    mainGrid->addWidget(fraPole, 0, 2, 2, 1, Qt::AlignTop);
+    mainGrid->addWidget(fraDrawer, 1, 0, Qt::AlignTop);
 
     // Advanced page.
     fraShopDetails = frame(QStringLiteral("fraShopDetails"), QStringLiteral("Shop Details"), fraAdvSettings);
@@ -217,18 +224,19 @@ frmSettings::frmSettings(TillContext& till, ScreenRegistry& screens, Keypad& key
     cmdClose->setProperty("role", QStringLiteral("menu"));
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::hide);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdAdvanced);
-    buttons->addWidget(cmdClose);
+    // The page keys share the heading's row, leaving the frames the height
+    // of a 768-line display.
+    auto* top = new QHBoxLayout;
+    top->addWidget(heading, 1);
+    top->addWidget(cmdAdvanced);
+    top->addWidget(cmdClose);
 
     // The advanced page lies over the main page, in the same cell.
     auto* outer = new QGridLayout(this);
     outer->setContentsMargins(7, 16, 7, 7);
-    outer->addWidget(heading, 0, 0);
+    outer->addLayout(top, 0, 0);
     outer->addWidget(fraMain, 1, 0);
     outer->addWidget(fraAdvSettings, 1, 0);
-    outer->addLayout(buttons, 2, 0);
     outer->setRowStretch(1, 1);
     fraAdvSettings->hide();
 
