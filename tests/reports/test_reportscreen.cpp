@@ -13,7 +13,9 @@
 #include <QTableView>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QtCharts/QAbstractAxis>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -239,6 +241,22 @@ private slots:
         find<QComboBox>("cmbType")->setCurrentText(QStringLiteral("Profit"));
         click("cmdWeekly");
         QVERIFY(chart->isHidden());
+    }
+
+    void refillingFreesTheOldAxes()
+    {
+        // A till keeps this screen for weeks: each refill must free what the
+        // last one built, not just take it off the chart.
+        TakingsChart chart;
+        chart.setBars(QStringLiteral("NET TOTAL"), {{QStringLiteral("Mon"), 1250}});
+        QList<QPointer<QAbstractAxis>> old;
+        for (QAbstractAxis* axis : chart.chart()->axes())
+            old << axis;
+        QCOMPARE(old.size(), 2);
+        chart.setBars(QStringLiteral("NET TOTAL"), {{QStringLiteral("Tue"), 900}});
+        QCOMPARE(chart.chart()->axes().size(), 2);
+        for (const QPointer<QAbstractAxis>& axis : old)
+            QVERIFY(axis.isNull());
     }
 
     void closeHides()

@@ -12,15 +12,19 @@ TakingsChart::TakingsChart(QWidget* parent) : QChartView(parent)
     setObjectName(QStringLiteral("chtTakings"));
     setAccessibleName(QStringLiteral("NET TOTAL chart"));
     setRenderHint(QPainter::Antialiasing);
-    setChart(new QChart);
+    // The view comes with a chart of its own that it deletes with its scene;
+    // a chart handed over with setChart() would leave that one orphaned.
     chart()->legend()->hide();
 }
 
 void TakingsChart::fill(QChart* chart, const QString& title, const QList<ChartBar>& bars)
 {
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
+    // removeAxis() hands the axis back to us rather than deleting it.
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     chart->setTitle(title);
     chart->legend()->hide();
     auto* set = new QBarSet(QStringLiteral("NET TOTAL"));
