@@ -32,7 +32,7 @@ QString QueryTableModel::text(const ColumnSpec& column, const QVariant& value)
         return {};
     switch (column.format) {
     case ColumnSpec::Format::Money:
-        return Fmt::Money(Fmt::RoundHalfEven(value.toDouble(), 2));
+        return Fmt::Money(value.toDouble());
     case ColumnSpec::Format::Integer:
         return QString::number(value.toLongLong());
     case ColumnSpec::Format::Date:

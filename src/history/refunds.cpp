@@ -133,7 +133,7 @@ void Refunds::RefundAll()
         if (!lockInvoice(id, allDoneText(), &invoice))
             return;
         const double nettotal = invoice.number(col("nettotal"));
-        amount = std::max(0.0, Fmt::RoundHalfEven(nettotal - invoice.number(col("refund"))));
+        amount = std::max(0.0, Fmt::RoundMoney(nettotal - invoice.number(col("refund"))));
 
         // Every product of the invoice; department lines (barcode '0') are
         // left to their own refunds.
@@ -151,7 +151,7 @@ void Refunds::RefundAll()
             m_till.db.ExecuteSql(QStringLiteral("update item set stock = stock + ? where barcode=?"), {units, barcode});
             m_till.db.ExecuteSql(insertSale,
                                  {id, barcode, p.text(col("category")), p.text(col("description")), 0.0, -units,
-                                  -Fmt::RoundHalfEven(p.number(col("total"))), lines.date, lines.costPrice});
+                                  -Fmt::RoundMoney(p.number(col("total"))), lines.date, lines.costPrice});
         }
         m_till.db.ExecuteSql(QStringLiteral("update invoiceoffer set refunded=1 where invoiceid=?"), {id});
         m_till.db.ExecuteSql(
@@ -237,13 +237,13 @@ void Refunds::ProcessBarcodeReturn(const RefundRequest& request)
             if (units > 0)
                 unitTax = total / units;
         }
-        amount = Fmt::RoundHalfEven((unitTax + RefundUnitPrice) * qty);
+        amount = Fmt::RoundMoney((unitTax + RefundUnitPrice) * qty);
         const QString category = item.text(col("category"));
         const QString description = item.text(col("description"));
         m_till.db.ExecuteSql(insertRefund, {id, 0, category, description, item.integer(col("itemcode")),
                                             staff(m_till), now, qty, amount});
         m_till.db.ExecuteSql(insertSale, {id, request.barcode, category, description, RefundUnitPrice, -qty,
-                                          -Fmt::RoundHalfEven(qty * RefundUnitPrice),
+                                          -Fmt::RoundMoney(qty * RefundUnitPrice),
                                           QDate::fromString(SaleDate, col("yyyy-M-d")), RefundCostPrice});
         m_till.db.ExecuteSql(QStringLiteral("update invoice set refund = refund + ? where invoiceid=?"), {amount, id});
         m_till.db.ExecuteSql(QStringLiteral("update invoicetaxes set refund = refund + ? where invoiceofferid=0 and "
@@ -291,7 +291,7 @@ void Refunds::ProcessDepartmentReturn(const RefundRequest& request)
         }
         const QDate date = held.first().value(col("date")).toDate();
         SaleDate = Fmt::SqlDate(date);
-        amount = Fmt::RoundHalfEven(qty * RefundUnitPrice);
+        amount = Fmt::RoundMoney(qty * RefundUnitPrice);
         m_till.db.ExecuteSql(insertRefund, {id, 0, request.department, request.department, 0,
                                             staff(m_till), now, qty, amount});
         m_till.db.ExecuteSql(insertSale, {id, col("0"), request.department, request.department, RefundUnitPrice, -qty,
@@ -361,7 +361,7 @@ void Refunds::ProcessOfferReturn(const RefundRequest& request)
             m_till.db.ExecuteSql(QStringLiteral("update item set stock = stock + ? where barcode=?"),
                                  {quantity, barcode});
         }
-        amount = Fmt::RoundHalfEven(totalTax + offer.number(col("actualamount")));
+        amount = Fmt::RoundMoney(totalTax + offer.number(col("actualamount")));
         m_till.db.ExecuteSql(insertRefund, {id, 1, col("Offer"), offer.text(col("description")), offerId,
                                             staff(m_till), now, 1, amount});
         m_till.db.ExecuteSql(QStringLiteral("update invoice set refund = refund + ? where invoiceid=?"), {amount, id});

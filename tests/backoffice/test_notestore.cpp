@@ -136,6 +136,7 @@ private slots:
         QTest::addColumn<QString>("text");
         using F = ColumnSpec::Format;
         QTest::newRow("money") << int(F::Money) << QVariant(2.5) << "2.50";
+        QTest::newRow("money half a penny up") << int(F::Money) << QVariant(0.125) << "0.13";
         QTest::newRow("money negative zero") << int(F::Money) << QVariant(-0.001) << "0.00";
         QTest::newRow("integer") << int(F::Integer) << QVariant(QStringLiteral("12")) << "12";
         QTest::newRow("date") << int(F::Date) << QVariant(QDate(2026, 12, 3)) << "03/12/2026";

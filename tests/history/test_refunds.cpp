@@ -168,6 +168,12 @@ private slots:
             << pay("3.40")
             << QStringList{"sale 5000|Dairy|Milk|1.5|-2|-3|2012-05-09|0|0.9", "refund 1|0|Dairy|Milk|1|Ann|" + at + "|2|3.4",
                            "invoice 1|0|3.4", "tax 5000|0|2", "stock 5000|12"};
+        // A half penny of tax a unit: rounded up, as the sale rounds it.
+        QTest::newRow("1 of 2 at 1.50 with 0.25 tax")
+            << QStringList{sale("5000", 2, 1.5, 3), tax("5000", 0.25, 2)} << qint64(1) << "item" << "5000" << 0.0 << 1
+            << pay("1.63")
+            << QStringList{"sale 5000|Dairy|Milk|1.5|-1|-1.5|2012-05-09|0|0.9", "refund 1|0|Dairy|Milk|1|Ann|" + at + "|1|1.63",
+                           "invoice 1|0|1.63", "tax 5000|0|1", "stock 5000|11"};
         QTest::newRow("3 bought, 1 refunded, 2 in an offer")
             << QStringList{sale("5000", 3, 1.5, 4.5), sale("5000", -1, 1.5, -1.5), offer(1, 1, 2), offerItem(1, "5000", 2, 2)}
             << qint64(1) << "item" << "5000" << 0.0 << 1 << QStringList{Refunds::itemExceededText()} << QStringList{};
