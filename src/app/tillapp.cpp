@@ -63,6 +63,7 @@ TillApp::TillApp(Options options)
     QObject::connect(&m_events, &TillEvents::settingsChanged, m_main, [this] { m_mainLogic->InitializeSettings(); });
     m_services = std::make_unique<AppServices>(*m_context, m_keypad, *m_keyboard, *m_poleDisplay, m_cashDrawer,
                                                m_receipts.get());
+    m_services->settingsFile = &m_settings;
     for (const ScreenRegistration registration : subsystemRegistrations())
         registration(*m_services, m_screens);
     wire();
@@ -107,15 +108,7 @@ void TillApp::wire()
     QObject::connect(m_main, &frmMain::terminalClosed, m_main,
                      [this] { m_poleDisplay->DisplayTitle(QStringLiteral("TERMINAL CLOSED")); });
 
-    QObject::connect(m_splash.get(), &frmSplash::finished, m_login, [this] {
-        if (!LoginLoad()) {
-            exitProgram(1);
-            return;
-        }
-        m_login->showFullScreen();
-        m_login->raise();
-        m_login->activateWindow();
-    });
+    QObject::connect(m_splash.get(), &frmSplash::finished, m_login, [this] { OpenLogin(); });
     QObject::connect(m_login, &frmLogin::loggedIn, m_main, [this] {
         m_main->ShowAfterLogin();
         m_login->hide();
@@ -126,6 +119,10 @@ void TillApp::wire()
         exitProgram(0);
     });
     QObject::connect(m_main, &frmMain::shutDownRequested, m_main, [this] { exitProgram(0); });
+    QObject::connect(&m_events, &TillEvents::endRequested, m_main, [this] {
+        m_screens.disableAll();
+        exitProgram(0);
+    });
 }
 
 bool TillApp::start()
@@ -137,20 +134,40 @@ bool TillApp::start()
     return true;
 }
 
+void TillApp::OpenLogin()
+{
+    if (!LoginLoad()) {
+        if (m_unreachable)
+            // The settings screen takes over; saving the connection ends the run.
+            emit m_events.databaseUnreachable();
+        else
+            exitProgram(1);
+        return;
+    }
+    m_login->showFullScreen();
+    m_login->raise();
+    m_login->activateWindow();
+}
+
 bool TillApp::LoginLoad()
 {
+    m_unreachable = false;
     KeepOnTop(m_keyboard, true);
     KeepOnTop(m_message.get(), true);
     m_session.VirtualKeyboard = true;
     ConnectionSettings cs;
     QString error;
-    if (!m_settings.ReadConnectionSettings(&cs, &error)) {
+    // An unreadable settings file leaves nothing to connect with: the
+    // connection fails as it would with wrong settings.
+    bool readable = m_settings.ReadConnectionSettings(&cs, &error);
+    if (!readable) {
         m_log.WriteErrorLog(error);
         m_messages->ShowError(error);
-        return false;
     }
-    if (!m_db->ConnectDatabase(cs, m_options.databaseName, &error)) {
-        m_log.WriteErrorLog(error);
+    if (!readable || !m_db->ConnectDatabase(cs, m_options.databaseName, &error)) {
+        m_unreachable = true;
+        if (readable)
+            m_log.WriteErrorLog(error);
         m_messages->ShowError(QStringLiteral(
             "MySQL database not connected. Please do MySQL server settings through following settings window ..."));
         return false;
@@ -173,5 +190,7 @@ void TillApp::exitProgram(int code)
 {
     // After the current handler has returned, so no screen code runs on a
     // half-closed program.
+    if (!m_requestedExit)
+        m_requestedExit = code;
     QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
 }

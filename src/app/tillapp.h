@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AnalysisLink;
@@ -68,6 +69,14 @@ public:
     /// The login screen's load: reads the settings file and connects. False
     /// (shown and logged) when either fails.
     bool LoginLoad();
+    /// After the splash: the login screen when LoginLoad succeeds; the
+    /// settings screen for the connection when the database cannot be
+    /// reached; otherwise the program ends.
+    void OpenLogin();
+    /// The last LoginLoad could not reach the database.
+    bool databaseUnreachable() const { return m_unreachable; }
+    /// The exit code the program was asked to end with (none while it runs).
+    std::optional<int> requestedExit() const { return m_requestedExit; }
 
     TillContext& context() { return *m_context; }
     TillEvents& events() { return m_events; }
@@ -86,6 +95,8 @@ private:
     void exitProgram(int code);
 
     Options m_options;
+    bool m_unreachable = false;
+    std::optional<int> m_requestedExit;
     Session m_session;
     Clock m_clock;
     ErrorLog m_log;

@@ -54,23 +54,26 @@ LoginService::LoginOutcome LoginService::Login(const QString& userName, const QS
     }
 }
 
+QString LoginService::CheckAdminPassword(const QString& password, const QString& confirm)
+{
+    if (password.size() < AdminPasswordMin || password.size() > AdminPasswordMax)
+        return QStringLiteral("Password length must between 6 - 35");
+    if (password != confirm)
+        return QStringLiteral("Password and confirm field not matching");
+    // The settings file holds single-byte text only.
+    for (const QChar c : password) {
+        if (c.unicode() > 255)
+            return QStringLiteral("The password may only use plain letters, digits and signs");
+    }
+    return {};
+}
+
 LoginService::LoginOutcome LoginService::CreateAdminPassword(const QString& password, const QString& confirm)
 {
     Messages& msg = m_till.messages;
-    if (password.size() < AdminPasswordMin || password.size() > AdminPasswordMax) {
-        msg.ShowError(QStringLiteral("Password length must between 6 - 35"));
+    if (const QString refused = CheckAdminPassword(password, confirm); !refused.isEmpty()) {
+        msg.ShowError(refused);
         return LoginOutcome::Failed;
-    }
-    if (password != confirm) {
-        msg.ShowError(QStringLiteral("Password and confirm field not matching"));
-        return LoginOutcome::Failed;
-    }
-    // The settings file holds single-byte text only.
-    for (const QChar c : password) {
-        if (c.unicode() > 255) {
-            msg.ShowError(QStringLiteral("The password may only use plain letters, digits and signs"));
-            return LoginOutcome::Failed;
-        }
     }
     // Another till may have stored one meanwhile: never overwrite it.
     QString stored;

@@ -30,6 +30,10 @@ public:
     /// length is outside 6..35.
     LoginOutcome CreateAdminPassword(const QString& password, const QString& confirm);
 
+    /// The rules an administrator password must meet, wherever it is set:
+    /// the message to show, or an empty text when the two texts will do.
+    static QString CheckAdminPassword(const QString& password, const QString& confirm);
+
     /// Asks, then closes the open login row this till wrote (status 1).
     /// NothingOpen: the last row was already closed; nothing else should happen.
     LogoutOutcome Logout();

@@ -86,11 +86,17 @@ bool SettingsFile::writeAt(const QList<QPair<qint64, QByteArray>>& parts, QStrin
         return false;
     }
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QList<QPair<qint64, QByteArray>> all;
     if (!existed || f.size() < FileSize) {
         f.seek(f.size());
         f.write(QByteArray(int(FileSize - f.size()), ' '));
     }
-    for (const auto& [offset, bytes] : parts) {
+    // A new file holds no administrator password (rather than a damaged one),
+    // so the administrator can still choose one at the next login.
+    if (!existed)
+        all = {{AdminLengthOffset, QByteArrayLiteral("00")}, {AdminPasswordOffset, ScrambleText(PadText({}), m_key)}};
+    all += parts;
+    for (const auto& [offset, bytes] : all) {
         if (!f.seek(offset) || f.write(bytes) != bytes.size()) {
             *error = QStringLiteral("The settings file %1 could not be written: %2").arg(m_path, f.errorString());
             return false;

@@ -23,4 +23,10 @@ signals:
     /// The first main-menu load of a run, after the settings are read: the
     /// moment for start-up work such as opening the pole display.
     void tillOpening();
+    /// The database could not be reached at start: the connection settings
+    /// are to be put right (nothing else can run in this run).
+    void databaseUnreachable();
+    /// The program is to end now (the connection settings or the database
+    /// itself changed, which a running till cannot follow).
+    void endRequested();
 };

@@ -1,20 +1,30 @@
 #include "app/tillapp.h"
+#include "backoffice/serversettings.h"
 #include "core/appfolder.h"
+#include "core/loginservice.h"
 #include "core/screens/frmkeyboard.h"
+#include "core/screens/frmlogin.h"
 #include "core/settingsfile.h"
 #include "recordingdevices.h"
 #include "testdatabase.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
 /// The settings screen inside the whole program: stored values shown at the
-/// first show, each frame's Save writing its keys, the checks, the Defaults.
+/// first show, each frame's Save writing its keys, the checks, the Defaults;
+/// the server connection and administrator password in the settings file, and
+/// the screen that opens when the database cannot be reached at start.
 class TestSettingsScreen : public QObject
 {
     Q_OBJECT
@@ -61,6 +71,42 @@ class TestSettingsScreen : public QObject
                    {QString::fromLatin1(key)})
             .toString();
     }
+    SettingsFile settingsFile() const
+    {
+        return SettingsFile(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey());
+    }
+    QByteArray fileBytes(const QString& name) const
+    {
+        QFile f(AppFolder::filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    /// The secret appears in no message and no error log line.
+    void verifyNotShownOrLogged(const QString& secret)
+    {
+        for (const QString& m : t.messages().all())
+            QVERIFY2(!m.contains(secret), qPrintable(m));
+        QVERIFY(!fileBytes(QStringLiteral("Errorlog.log")).contains(secret.toUtf8()));
+    }
+    /// A settings file whose server nobody listens on.
+    void pointAtNoServer()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        ConnectionSettings cs = TestDatabase::serverSettings();
+        cs.server = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+        probe.close();
+        QString error;
+        QVERIFY2(settingsFile().Create(cs, &error), qPrintable(error));
+    }
+    void makeApp()
+    {
+        TillApp::Options options;
+        options.databaseName = t.databaseName();
+        options.messages = &t.messages();
+        options.clock = &t.clock();
+        options.poleDisplay = &pole;
+        app = std::make_unique<TillApp>(options);
+    }
     int rows(const char* key)
     {
         return t
@@ -74,19 +120,15 @@ private slots:
     {
         REQUIRE_DB(t);
         qputenv("TILLORA_HOME", home.path().toLocal8Bit());
-        SettingsFile settings(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey());
-        QString error;
-        QVERIFY2(settings.Create(TestDatabase::serverSettings(), &error), qPrintable(error));
     }
     void init()
     {
         t.reset();
-        TillApp::Options options;
-        options.databaseName = t.databaseName();
-        options.messages = &t.messages();
-        options.clock = &t.clock();
-        options.poleDisplay = &pole;
-        app = std::make_unique<TillApp>(options);
+        // Some tests change the settings file: each starts from a good one.
+        QString error;
+        QVERIFY2(settingsFile().Create(TestDatabase::serverSettings(), &error), qPrintable(error));
+        QFile::remove(AppFolder::filePath(QStringLiteral("Errorlog.log")));
+        makeApp();
         QVERIFY(app->LoginLoad());
     }
     void cleanup() { app.reset(); }
@@ -104,9 +146,9 @@ private slots:
             captions << g->title();
         captions.sort();
         QCOMPARE(captions,
-                 (QStringList{"Auto Receipt Print", "Cash Back", "Cash Drawer", "Pole Display Settings",
-                              "Receipt Advertisement Text", "Shop Details", "Till Float Money",
-                              "Virtual Keyboard", "YESPay Credit Card Processing"}));
+                 (QStringList{"Admin Password", "Auto Receipt Print", "Cash Back", "Cash Drawer", "MySQL Server",
+                              "Pole Display Settings", "Receipt Advertisement Text", "Shop Details",
+                              "Till Float Money", "Virtual Keyboard", "YESPay Credit Card Processing"}));
         for (QComboBox* c : form()->findChildren<QComboBox*>())
             QVERIFY2(!c->isEditable(), qPrintable(c->objectName()));
         click("cmdClose");
@@ -350,6 +392,328 @@ private slots:
         app->keypad().Result.Value = 12.3;
         app->keypad().KeypadEnter();
         QCOMPARE(box("txtTillFloat")->text(), QStringLiteral("12.30"));
+    }
+
+    void adminPassword_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<QString>("message"); // empty: stored
+        QTest::newRow("stored") << "Till-Boss 7" << "Till-Boss 7" << "";
+        QTest::newRow("35 characters") << QString(35, u'k') << QString(35, u'k') << "";
+        QTest::newRow("too short") << "Boss5" << "Boss5" << "Password length must between 6 - 35";
+        QTest::newRow("not matching") << "Till-Boss 7" << "Till-Boss 8" << "Password and confirm field not matching";
+        QTest::newRow("not single-byte") << "Till\u20ACBoss" << "Till\u20ACBoss"
+                                         << "The password may only use plain letters, digits and signs";
+    }
+    void adminPassword()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, confirm);
+        QFETCH(QString, message);
+        app->context().session.CurrentStaff = QStringLiteral("Administrator");
+        open();
+        QVERIFY(control<QWidget>("fraAdminPassword")->isEnabled());
+        QCOMPARE(box("txtPassword")->echoMode(), QLineEdit::Password);
+        box("txtPassword")->setText(password);
+        box("txtConfirm")->setText(confirm);
+        click("cmdAdminPwd");
+        // Emptied after every Save, stored or not.
+        QVERIFY(box("txtPassword")->text().isEmpty());
+        QVERIFY(box("txtConfirm")->text().isEmpty());
+        QString stored;
+        bool isStored = false;
+        QString error;
+        QVERIFY(settingsFile().ReadAdminPassword(&stored, &isStored, &error));
+        if (message.isEmpty()) {
+            QVERIFY(t.messages().shown.isEmpty());
+            QVERIFY(isStored);
+            QCOMPARE(stored, password);
+            // Scrambled in the file, never in clear.
+            QVERIFY(!fileBytes(QStringLiteral("quendal.dll")).contains(password.toLatin1()));
+            // The administrator logs in with it.
+            const SettingsFile file = settingsFile();
+            LoginService login(app->context(), file);
+            QCOMPARE(login.Login(QStringLiteral("admin"), password), LoginService::LoginOutcome::LoggedIn);
+        } else {
+            QCOMPARE(t.messages().errors(), QStringList{message});
+            QVERIFY(!isStored);
+        }
+        verifyNotShownOrLogged(password);
+        for (QLineEdit* other : form()->findChildren<QLineEdit*>())
+            QVERIFY2(!other->text().contains(password), qPrintable(other->objectName()));
+    }
+
+    void adminPasswordIsTheAdministratorsOnly()
+    {
+        app->context().session.CurrentStaff = QStringLiteral("Ann Smith");
+        open();
+        QVERIFY(!control<QWidget>("fraAdminPassword")->isEnabled());
+        // Nor does the Save behind it store anything for her.
+        const SettingsFile file = settingsFile();
+        ServerSettings server(app->context(), file, QString());
+        QVERIFY(!server.SaveAdminPassword(QStringLiteral("Takeover1"), QStringLiteral("Takeover1")));
+        QCOMPARE(t.messages().errors(),
+                 QStringList{QStringLiteral("Only the administrator can change the administrator password")});
+        QString stored;
+        bool isStored = false;
+        QString error;
+        QVERIFY(settingsFile().ReadAdminPassword(&stored, &isStored, &error));
+        QVERIFY(!isStored);
+        // The frame follows whoever is logged in when the screen is shown.
+        form()->hide();
+        app->context().session.CurrentStaff = QStringLiteral("Administrator");
+        form()->show();
+        QVERIFY(control<QWidget>("fraAdminPassword")->isEnabled());
+    }
+
+    void serverFrameShowsTheFileButNotThePassword()
+    {
+        open();
+        const ConnectionSettings cs = TestDatabase::serverSettings();
+        QCOMPARE(box("txtMySQLIPAddr")->text(), cs.server);
+        QCOMPARE(box("txtMySQLUser")->text(), cs.user);
+        QCOMPARE(box("txtMySQLDriver")->text(), cs.driverVersion);
+        QVERIFY(box("txtMySQLPwd")->text().isEmpty());
+        QCOMPARE(box("txtMySQLPwd")->echoMode(), QLineEdit::Password);
+    }
+
+    void serverSettingsSave_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message"); // empty: stored, the program ends
+        QTest::newRow("stored") << "db.shop.lan:3307" << "till2" << "S3cret-pw" << "";
+        QTest::newRow("no server") << "" << "till2" << "S3cret-pw" << "Please specify IP address";
+        QTest::newRow("no user") << "db.shop.lan" << "" << "S3cret-pw" << "Please specify username";
+        QTest::newRow("no password") << "db.shop.lan" << "till2" << "" << "Please specify password";
+    }
+    void serverSettingsSave()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QSignalSpy ending(&app->events(), &TillEvents::endRequested);
+        open();
+        click("cmdAdvanced");
+        box("txtMySQLIPAddr")->setText(server);
+        box("txtMySQLUser")->setText(user);
+        box("txtMySQLPwd")->setText(password);
+        box("txtMySQLDriver")->setText(QStringLiteral("8.0"));
+        click("cmdMySQL");
+        QVERIFY(box("txtMySQLPwd")->text().isEmpty());
+        ConnectionSettings read;
+        QString error;
+        QVERIFY(settingsFile().ReadConnectionSettings(&read, &error));
+        if (message.isEmpty()) {
+            QVERIFY(t.messages().errors().isEmpty());
+            QCOMPARE(t.messages().infos(), QStringList{QStringLiteral("Tillora shutting down. Please restart again ...")});
+            QCOMPARE(read.server, server);
+            QCOMPARE(read.user, user);
+            QCOMPARE(read.password, password);
+            QCOMPARE(read.driverVersion, QStringLiteral("8.0"));
+            // Private to its owner.
+            const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                              QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+            QCOMPARE(QFile::permissions(settingsFile().path()) & others, QFile::Permissions());
+            QCOMPARE(ending.size(), 1);
+            QCOMPARE(app->requestedExit(), std::optional<int>(0));
+            QVERIFY(!form()->isVisible());
+        } else {
+            QCOMPARE(t.messages().errors(), QStringList{message});
+            QCOMPARE(read.server, TestDatabase::serverSettings().server);
+            QCOMPARE(ending.size(), 0);
+            QVERIFY(!app->requestedExit());
+        }
+        if (!password.isEmpty())
+            verifyNotShownOrLogged(password);
+    }
+
+    void setupDatabase_data()
+    {
+        QTest::addColumn<bool>("rightPassword");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QStringList>("infos");
+        QTest::addColumn<bool>("ends");
+        const QString shutdown = QStringLiteral("Tillora shutting down. Please restart again ...");
+        QTest::newRow("created") << true << true << QStringList{"Database created sucessfully", shutdown} << true;
+        QTest::newRow("not confirmed") << true << false << QStringList{} << false;
+        QTest::newRow("wrong password") << false << true << QStringList{} << false;
+    }
+    void setupDatabase()
+    {
+        QFETCH(bool, rightPassword);
+        QFETCH(bool, confirmed);
+        QFETCH(QStringList, infos);
+        QFETCH(bool, ends);
+        const QString made = t.databaseName() + QStringLiteral("_made");
+        {
+            QFile script(AppFolder::filePath(QStringLiteral("retaildbstructure.sql")));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("DROP DATABASE IF EXISTS %1;\nCREATE DATABASE %1;\nUSE %1;\n"
+                                        "CREATE TABLE shelf (x INT);\nEnd Of File\n")
+                             .arg(made)
+                             .toUtf8());
+        }
+        QSignalSpy ending(&app->events(), &TillEvents::endRequested);
+        const QString wrong = QStringLiteral("Not-the-pw-9");
+        open();
+        click("cmdAdvanced");
+        box("txtMySQLPwd")->setText(rightPassword ? TestDatabase::serverSettings().password : wrong);
+        t.messages().answers.enqueue(confirmed ? Messages::Yes : Messages::No);
+        click("cmdCreateDB");
+        const bool created =
+            t.value(QStringLiteral("select count(*) from information_schema.tables where table_schema=?"), {made})
+                .toInt() == 1;
+        if (created)
+            t.exec(QStringLiteral("drop database ") + made);
+        QCOMPARE(created, rightPassword && confirmed);
+        QCOMPARE(t.messages().infos(), infos);
+        QCOMPARE(ending.size(), ends ? 1 : 0);
+        if (!rightPassword) {
+            QVERIFY(t.messages().errors().contains(
+                QStringLiteral("MySQL database not connected. Please enter valid MySQL server settings")));
+            verifyNotShownOrLogged(wrong);
+            QVERIFY(!fileBytes(QStringLiteral("Errorlog.log")).isEmpty()); // the server's reason was logged
+        }
+    }
+
+    void multiLineBoxesBringUpTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("address") << "txtBusinessAddress";
+        QTest::newRow("advertisement") << "txtAdvertisement";
+    }
+    void multiLineBoxesBringUpTheKeyboard()
+    {
+        QFETCH(QString, name);
+        app->context().session.VirtualKeyboard = true;
+        open();
+        click("cmdAdvanced");
+        auto* textBox = control<QPlainTextEdit>(qPrintable(name));
+        // A touch lands on the box's viewport.
+        QTest::mouseClick(textBox->viewport(), Qt::LeftButton);
+        frmKeyboard& keyboard = app->keyboard();
+        QVERIFY(keyboard.isVisible());
+        QCOMPARE(keyboard.TextBox(), textBox);
+        // Its keys type into the box.
+        textBox->clear();
+        keyboard.alphabetKey(0)->click();
+        keyboard.alphabetKey(1)->click();
+        QCOMPARE(textBox->toPlainText(),
+                 (keyboard.alphabetKey(0)->text() + keyboard.alphabetKey(1)->text()).toLower());
+    }
+
+    void keyboardNeverCopiesAPassword()
+    {
+        app->context().session.VirtualKeyboard = true;
+        open();
+        click("cmdAdvanced");
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        box("txtMySQLPwd")->setText(QStringLiteral("Clip-secret1"));
+        QTest::mouseClick(box("txtMySQLPwd"), Qt::LeftButton);
+        QCOMPARE(app->keyboard().TextBox(), box("txtMySQLPwd"));
+        app->keyboard().findChild<QPushButton*>(QStringLiteral("cmdCopy"))->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        // A plain box still copies.
+        QTest::mouseClick(box("txtMySQLUser"), Qt::LeftButton);
+        app->keyboard().findChild<QPushButton*>(QStringLiteral("cmdCopy"))->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), box("txtMySQLUser")->text());
+    }
+
+    void unreachableDatabaseOpensTheServerSettings_data()
+    {
+        QTest::addColumn<bool>("fileMissing");
+        QTest::addColumn<QString>("then");
+        QTest::newRow("close") << false << "cmdClose";
+        QTest::newRow("save") << false << "cmdMySQL";
+        QTest::newRow("no settings file, save") << true << "cmdMySQL";
+    }
+    void unreachableDatabaseOpensTheServerSettings()
+    {
+        QFETCH(bool, fileMissing);
+        QFETCH(QString, then);
+        app.reset();
+        if (fileMissing)
+            QVERIFY(QFile::remove(settingsFile().path()));
+        else
+            pointAtNoServer();
+        t.messages().clear();
+        makeApp();
+        QSignalSpy ending(&app->events(), &TillEvents::endRequested);
+        app->OpenLogin();
+        QVERIFY(app->databaseUnreachable());
+        QCOMPARE(t.messages().errors().last(),
+                 QStringLiteral("MySQL database not connected. Please do MySQL server settings through following "
+                                "settings window ..."));
+        QCOMPARE(t.messages().errors().size(), fileMissing ? 2 : 1); // nothing read from the database
+        QVERIFY(!app->login().isVisible());
+        QVERIFY(form()->isVisible());
+        QVERIFY(control<QWidget>("fraAdvSettings")->isVisible());
+        for (const char* off : {"fraAdvertisement", "fraShopDetails", "fraTillFloat", "fraAutoreceipt", "cmdBack"})
+            QVERIFY2(!control<QWidget>(off)->isEnabled(), off);
+        QVERIFY(control<QWidget>("fraMySQL")->isEnabled());
+        QVERIFY(control<QWidget>("cmdClose")->isEnabled());
+        QVERIFY(!control<QWidget>("fraAdminPassword")->isEnabled());
+        if (!fileMissing)
+            QVERIFY(box("txtMySQLIPAddr")->text().startsWith(QStringLiteral("127.0.0.1:")));
+        QVERIFY(!app->requestedExit());
+
+        if (then == QLatin1String("cmdMySQL")) {
+            const ConnectionSettings good = TestDatabase::serverSettings();
+            box("txtMySQLIPAddr")->setText(good.server);
+            box("txtMySQLUser")->setText(good.user);
+            box("txtMySQLPwd")->setText(good.password);
+            box("txtMySQLDriver")->setText(good.driverVersion);
+        }
+        t.messages().clear();
+        click(qPrintable(then));
+        QCOMPARE(ending.size(), 1);
+        QCOMPARE(app->requestedExit(), std::optional<int>(0));
+        QVERIFY(!form()->isVisible());
+        if (then == QLatin1String("cmdMySQL")) {
+            QCOMPARE(t.messages().infos(), QStringList{QStringLiteral("Tillora shutting down. Please restart again ...")});
+            // The next start connects with what was saved.
+            app.reset();
+            makeApp();
+            QVERIFY(app->LoginLoad());
+            QVERIFY(!app->databaseUnreachable());
+            // A file made by that Save has no administrator password yet.
+            QString stored;
+            bool isStored = true;
+            QString error;
+            QVERIFY2(settingsFile().ReadAdminPassword(&stored, &isStored, &error), qPrintable(error));
+            QVERIFY(!isStored);
+        }
+    }
+
+    void setupDatabaseWhileUnreachableKeepsTheScreen()
+    {
+        // There the server fields still need their Save afterwards.
+        app.reset();
+        pointAtNoServer();
+        makeApp();
+        app->OpenLogin();
+        QVERIFY(form()->isVisible());
+        const QString made = t.databaseName() + QStringLiteral("_fresh");
+        {
+            QFile script(AppFolder::filePath(QStringLiteral("retaildbstructure.sql")));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("CREATE DATABASE %1;\nEnd Of File\n").arg(made).toUtf8());
+        }
+        QSignalSpy ending(&app->events(), &TillEvents::endRequested);
+        const ConnectionSettings good = TestDatabase::serverSettings();
+        box("txtMySQLIPAddr")->setText(good.server);
+        box("txtMySQLPwd")->setText(good.password);
+        t.messages().clear();
+        click("cmdCreateDB");
+        QCOMPARE(t.messages().infos(), QStringList{QStringLiteral("Database created sucessfully")});
+        t.exec(QStringLiteral("drop database ") + made);
+        QCOMPARE(ending.size(), 0);
+        QVERIFY(form()->isVisible());
+        QCOMPARE(box("txtMySQLPwd")->text(), good.password); // not a Save: kept for it
     }
 };
 

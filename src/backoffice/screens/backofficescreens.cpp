@@ -15,5 +15,6 @@ void registerBackofficeScreens(AppServices& app, ScreenRegistry& screens)
                                           &app.keyboard);
     screens.create<frmPaidinout>(QStringLiteral("frmPaidinout"), app.till, screens, app.keypad, &app.keyboard,
                                  app.drawer);
-    screens.create<frmSettings>(QStringLiteral("frmSettings"), app.till, screens, app.keypad, &app.keyboard);
+    screens.create<frmSettings>(QStringLiteral("frmSettings"), app.till, screens, app.keypad, &app.keyboard,
+                                app.settingsFile);
 }

@@ -1,10 +1,14 @@
 #include "backoffice/screens/frmsettings.h"
 
+#include "backoffice/serversettings.h"
+#include "core/appfolder.h"
 #include "core/messages.h"
 #include "core/screens/frmkeyboard.h"
 #include "core/screens/screenregistry.h"
 #include "core/screens/touchstyle.h"
+#include "core/session.h"
 #include "core/tillcontext.h"
+#include "core/tillevents.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -18,10 +22,22 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace
 {
+/// A column of frames, each at its own height, added to `columns`.
+QVBoxLayout* column(QHBoxLayout* columns, std::initializer_list<QWidget*> frames)
+{
+    auto* v = new QVBoxLayout;
+    for (QWidget* f : frames)
+        v->addWidget(f);
+    v->addStretch(1);
+    columns->addLayout(v, 1);
+    return v;
+}
+
 const QStringList YesNo = {QStringLiteral("Yes"), QStringLiteral("No")};
 
 QStringList numbers(int from, int to)
@@ -42,9 +58,12 @@ void pick(QComboBox* box, const QString& value)
 } // namespace
 
 frmSettings::frmSettings(TillContext& till, ScreenRegistry& screens, Keypad& keypad, frmKeyboard* keyboard,
-                         QWidget* parent)
+                         const SettingsFile* settingsFile, QWidget* parent)
     : QWidget(parent), m_till(till), m_screens(screens), m_keypad(keypad), m_store(till)
 {
+    if (settingsFile)
+        m_server = std::make_unique<ServerSettings>(till, *settingsFile,
+                                                    AppFolder::filePath(QStringLiteral("retaildbstructure.sql")));
     setObjectName(QStringLiteral("frmSettings"));
     setWindowTitle(QStringLiteral("Settings"));
     TouchStyle::makeFullScreenWindow(this);
@@ -56,11 +75,11 @@ frmSettings::frmSettings(TillContext& till, ScreenRegistry& screens, Keypad& key
 
     fraMain = new QWidget(this);
     fraMain->setObjectName(QStringLiteral("fraMain"));
-    auto* mainGrid = new QGridLayout(fraMain);
+    auto* mainColumns = new QHBoxLayout(fraMain);
     fraAdvSettings = new QFrame(this);
     fraAdvSettings->setObjectName(QStringLiteral("fraAdvSettings"));
     fraAdvSettings->setProperty("role", QStringLiteral("frame"));
-    auto* advGrid = new QGridLayout(fraAdvSettings);
+    auto* advColumns = new QHBoxLayout(fraAdvSettings);
 
     const auto combo = [](const QString& name, const QStringList& items, QWidget* parentFrame) {
         auto* box = new QComboBox(parentFrame);
@@ -73,10 +92,36 @@ frmSettings::frmSettings(TillContext& till, ScreenRegistry& screens, Keypad& key
         box->setObjectName(name);
         return box;
     };
+    // A secret shows as "*" and never leaves its box but for its Save.
+    const auto secret = [&line](const QString& name, QWidget* parentFrame, int maxLength) {
+        QLineEdit* box = line(name, parentFrame);
+        box->setEchoMode(QLineEdit::Password);
+        box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+        box->setMaxLength(maxLength);
+        box->setContextMenuPolicy(Qt::NoContextMenu);
+        return box;
+    };
     const auto row = [](QGroupBox* f, const QString& caption, QWidget* control) {
         auto* label = new QLabel(caption, f);
         label->setBuddy(control);
         static_cast<QFormLayout*>(f->layout())->addRow(label, control);
+    };
+    // A frame of one control keeps its Save beside it, which leaves the
+    // columns short enough for a 768-line display.
+    const auto rowWithSave = [](QGroupBox* f, const QString& caption, QWidget* control, const QString& saveName) {
+        auto* save = new QPushButton(QStringLiteral("Save"), f);
+        save->setObjectName(saveName);
+        auto* beside = new QHBoxLayout;
+        beside->addWidget(control, 1);
+        beside->addWidget(save);
+        if (caption.isEmpty()) {
+            static_cast<QFormLayout*>(f->layout())->addRow(beside);
+        } else {
+            auto* label = new QLabel(caption, f);
+            label->setBuddy(control);
+            static_cast<QFormLayout*>(f->layout())->addRow(label, beside);
+        }
+        return save;
     };
 
     // Main page.
@@ -97,16 +142,17 @@ frmSettings::frmSettings(TillContext& till, ScreenRegistry& screens, Keypad& key
 
     fraCashback = frame(QStringLiteral("fraCashback"), QStringLiteral("Cash Back"), fraMain);
     cmbCashback = combo(QStringLiteral("cmbCashback"), YesNo, fraCashback);
-    row(fraCashback, QStringLiteral("Cash Back"), cmbCashback);
-    connect(saveButton(QStringLiteral("cmdSaveCashback"), fraCashback), &QPushButton::clicked, this,
+    connect(rowWithSave(fraCashback, QStringLiteral("Cash Back"), cmbCashback, QStringLiteral("cmdSaveCashback")), &QPushButton::clicked, this,
             &frmSettings::cmdSaveCashback_Click);
     connect(cmbCreditcard, &QComboBox::currentTextChanged, this,
             [this](const QString& text) { fraCashback->setEnabled(text == QLatin1String("Yes")); });
 
     auto* fraVKeyboard = frame(QStringLiteral("fraVKeyboard"), QStringLiteral("Virtual Keyboard"), fraMain);
     cmbVKeyboard = combo(QStringLiteral("cmbVKeyboard"), YesNo, fraVKeyboard);
-    row(fraVKeyboard, QStringLiteral("Virtual Keyboard"), cmbVKeyboard);
-    connect(saveButton(QStringLiteral("cmdSaveVKeyboard"), fraVKeyboard), &QPushButton::clicked, this,
+    // The frame's caption names the list: a label beside it would only
+    // repeat it and make the column too wide for a 1024-pixel display.
+    cmbVKeyboard->setAccessibleName(QStringLiteral("Virtual Keyboard"));
+    connect(rowWithSave(fraVKeyboard, QString(), cmbVKeyboard, QStringLiteral("cmdSaveVKeyboard")), &QPushButton::clicked, this,
             &frmSettings::cmdSaveVKeyboard_Click);
 
     auto* fraPole = frame(QStringLiteral("fraPoledisplay"), QStringLiteral("Pole Display Settings"), fraMain);
@@ -162,15 +208,44 @@ frmSettings::frmSettings(TillContext& till, ScreenRegistry& screens, Keypad& key
     connect(cmdSaveCashDrawer, &QPushButton::clicked, this,
             &frmSettings::cmdSaveDrawer_Click);
 
-    // Three columns, two frames stacked in the first two: the tallest frame (the
-    // pole display) then sets the page's height, which fits a 768-line display.
-    mainGrid->addWidget(fraCreditcard, 0, 0, Qt::AlignTop);
-    mainGrid->addWidget(fraCashback, 0, 1, Qt::AlignTop);
-    mainGrid->addWidget(fraVKeyboard, 1, 1, Qt::AlignTop);
-    mainGrid->addWidget(fraPole, 0, 2, 2, 1, Qt::AlignTop);
-    mainGrid->addWidget(fraDrawer, 1, 0, Qt::AlignTop);
+    fraAdminPassword = frame(QStringLiteral("fraAdminPassword"), QStringLiteral("Admin Password"), fraMain);
+    txtPassword = secret(QStringLiteral("txtPassword"), fraAdminPassword, 35);
+    txtConfirm = secret(QStringLiteral("txtConfirm"), fraAdminPassword, 35);
+    row(fraAdminPassword, QStringLiteral("Password"), txtPassword);
+    row(fraAdminPassword, QStringLiteral("Confirm"), txtConfirm);
+    auto* cmdAdminPwd = saveButton(QStringLiteral("cmdAdminPwd"), fraAdminPassword);
+    connect(cmdAdminPwd, &QPushButton::clicked, this, &frmSettings::cmdAdminPwd_Click);
+
+    // Three columns of frames stacked each at its own height: the tallest
+    // column then sets the page's height, which fits a 768-line display.
+    column(mainColumns, {fraCreditcard, fraDrawer});
+    column(mainColumns, {fraCashback, fraVKeyboard, fraAdminPassword});
+    column(mainColumns, {fraPole});
 
     // Advanced page.
+    fraMySQL = frame(QStringLiteral("fraMySQL"), QStringLiteral("MySQL Server"), fraAdvSettings);
+    txtMySQLIPAddr = line(QStringLiteral("txtMySQLIPAddr"), fraMySQL);
+    txtMySQLUser = line(QStringLiteral("txtMySQLUser"), fraMySQL);
+    txtMySQLPwd = secret(QStringLiteral("txtMySQLPwd"), fraMySQL, 30);
+    txtMySQLDriver = line(QStringLiteral("txtMySQLDriver"), fraMySQL);
+    // The settings file keeps 30 characters of each.
+    for (QLineEdit* box : {txtMySQLIPAddr, txtMySQLUser, txtMySQLDriver})
+        box->setMaxLength(30);
+    row(fraMySQL, QStringLiteral("IP Address"), txtMySQLIPAddr);
+    row(fraMySQL, QStringLiteral("Username"), txtMySQLUser);
+    row(fraMySQL, QStringLiteral("Password"), txtMySQLPwd);
+    row(fraMySQL, QStringLiteral("Driver Version"), txtMySQLDriver);
+    connect(saveButton(QStringLiteral("cmdMySQL"), fraMySQL), &QPushButton::clicked, this,
+            &frmSettings::cmdMySQL_Click);
+    auto* cmdCreateDB = new QPushButton(QStringLiteral("Setup Database"), fraMySQL);
+    cmdCreateDB->setObjectName(QStringLiteral("cmdCreateDB"));
+    static_cast<QFormLayout*>(fraMySQL->layout())->addRow(cmdCreateDB);
+    connect(cmdCreateDB, &QPushButton::clicked, this, &frmSettings::cmdCreateDB_Click);
+    if (!m_server) {
+        fraAdminPassword->setEnabled(false);
+        fraMySQL->setEnabled(false);
+    }
+
     fraShopDetails = frame(QStringLiteral("fraShopDetails"), QStringLiteral("Shop Details"), fraAdvSettings);
     txtBusinessName = line(QStringLiteral("txtBusinessName"), fraShopDetails);
     txtBusinessAddress = new QPlainTextEdit(fraShopDetails);
@@ -191,38 +266,35 @@ frmSettings::frmSettings(TillContext& till, ScreenRegistry& screens, Keypad& key
     fraAutoreceipt =
         frame(QStringLiteral("fraAutoreceipt"), QStringLiteral("Auto Receipt Print"), fraAdvSettings);
     cmbAutoreceipt = combo(QStringLiteral("cmbAutoreceipt"), YesNo, fraAutoreceipt);
-    row(fraAutoreceipt, QStringLiteral("Auto Receipt"), cmbAutoreceipt);
-    connect(saveButton(QStringLiteral("cmdSaveAutoreceipt"), fraAutoreceipt), &QPushButton::clicked, this,
+    connect(rowWithSave(fraAutoreceipt, QStringLiteral("Auto Receipt"), cmbAutoreceipt, QStringLiteral("cmdSaveAutoreceipt")), &QPushButton::clicked, this,
             &frmSettings::cmdSaveAutoreceipt_Click);
 
     fraTillFloat = frame(QStringLiteral("fraTillFloat"), QStringLiteral("Till Float Money"), fraAdvSettings);
     txtTillFloat = line(QStringLiteral("txtTillFloat"), fraTillFloat);
     txtTillFloat->setReadOnly(true);
     txtTillFloat->installEventFilter(this);
-    row(fraTillFloat, QStringLiteral("Amount"), txtTillFloat);
-    connect(saveButton(QStringLiteral("cmdSaveTillFloat"), fraTillFloat), &QPushButton::clicked, this,
+    connect(rowWithSave(fraTillFloat, QStringLiteral("Amount"), txtTillFloat, QStringLiteral("cmdSaveTillFloat")), &QPushButton::clicked, this,
             &frmSettings::cmdSaveTillFloat_Click);
 
     cmdBack = new QPushButton(QStringLiteral("Back"), fraAdvSettings);
     cmdBack->setObjectName(QStringLiteral("cmdBack"));
-    connect(cmdBack, &QPushButton::clicked, fraAdvSettings, &QWidget::hide);
-    advGrid->addWidget(fraShopDetails, 0, 0);
-    advGrid->addWidget(fraAdvertisement, 0, 1);
-    advGrid->addWidget(fraAutoreceipt, 1, 0);
-    advGrid->addWidget(fraTillFloat, 1, 1);
-    advGrid->addWidget(cmdBack, 2, 1, Qt::AlignRight);
+    // Back goes under the shortest column, at the page's foot.
+    column(advColumns, {fraMySQL})->addWidget(cmdBack, 0, Qt::AlignLeft);
+    column(advColumns, {fraShopDetails, fraAutoreceipt});
+    column(advColumns, {fraAdvertisement, fraTillFloat});
 
     cmdAdvanced = new QPushButton(QStringLiteral("Advanced Settings"), this);
     cmdAdvanced->setObjectName(QStringLiteral("cmdAdvanced"));
     cmdAdvanced->setProperty("role", QStringLiteral("menu"));
-    connect(cmdAdvanced, &QPushButton::clicked, this, [this] {
-        fraAdvSettings->show();
-        fraAdvSettings->raise();
-    });
     cmdClose = new QPushButton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setProperty("role", QStringLiteral("menu"));
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::hide);
+    connect(cmdClose, &QPushButton::clicked, this, [this] {
+        hide();
+        // Nothing else is open when the database could not be reached.
+        if (m_unreachable)
+            endProgram();
+    });
 
     // The page keys share the heading's row, leaving the frames the height
     // of a 768-line display.
@@ -231,21 +303,28 @@ frmSettings::frmSettings(TillContext& till, ScreenRegistry& screens, Keypad& key
     top->addWidget(cmdAdvanced);
     top->addWidget(cmdClose);
 
-    // The advanced page lies over the main page, in the same cell.
+    // The advanced page lies over the main page.
+    stkPages = new QStackedWidget(this);
+    stkPages->setObjectName(QStringLiteral("stkPages"));
+    stkPages->addWidget(fraMain);
+    stkPages->addWidget(fraAdvSettings);
+    stkPages->setCurrentWidget(fraMain);
+    connect(cmdAdvanced, &QPushButton::clicked, this, [this] { stkPages->setCurrentWidget(fraAdvSettings); });
+    connect(cmdBack, &QPushButton::clicked, this, [this] { stkPages->setCurrentWidget(fraMain); });
     auto* outer = new QGridLayout(this);
     outer->setContentsMargins(7, 16, 7, 7);
     outer->addLayout(top, 0, 0);
-    outer->addWidget(fraMain, 1, 0);
-    outer->addWidget(fraAdvSettings, 1, 0);
+    outer->addWidget(stkPages, 1, 0);
     outer->setRowStretch(1, 1);
-    fraAdvSettings->hide();
 
     if (keyboard)
         for (QWidget* box :
              std::initializer_list<QWidget*>{txtIPAddress, txtPortno, txtCashDrawerCode, txtCashDrawerPort,
-                                             txtBusinessName, txtBusinessAddress, txtAdvertisement})
+                                             txtPassword, txtConfirm, txtMySQLIPAddr, txtMySQLUser, txtMySQLPwd,
+                                             txtMySQLDriver, txtBusinessName, txtBusinessAddress, txtAdvertisement})
             keyboard->bindTextBox(box, till.session);
     m_keypad.registerTarget(Keypad::Settings, this);
+    connect(&till.events, &TillEvents::databaseUnreachable, this, &frmSettings::ShowUnreachable);
 }
 
 frmSettings::~frmSettings()
@@ -272,9 +351,40 @@ QPushButton* frmSettings::saveButton(const QString& name, QGroupBox* frame)
 
 void frmSettings::showEvent(QShowEvent* event)
 {
-    if (!m_loaded)
+    if (!m_loaded && !m_unreachable)
         LoadStored();
+    if (!m_connectionShown)
+        loadConnection();
+    // Whoever is logged in now: only the administrator sets that password.
+    fraAdminPassword->setEnabled(m_server && m_till.session.CurrentStaff == QLatin1String("Administrator"));
     QWidget::showEvent(event);
+}
+
+void frmSettings::loadConnection()
+{
+    if (!m_server)
+        return;
+    m_connectionShown = true;
+    const ConnectionSettings shown = m_server->Shown();
+    txtMySQLIPAddr->setText(shown.server);
+    txtMySQLUser->setText(shown.user);
+    txtMySQLDriver->setText(shown.driverVersion);
+}
+
+void frmSettings::ShowUnreachable()
+{
+    m_unreachable = true;
+    stkPages->setCurrentWidget(fraAdvSettings);
+    for (QWidget* w : std::initializer_list<QWidget*>{fraAdvertisement, fraShopDetails, fraTillFloat, fraAutoreceipt,
+                                                      cmdBack})
+        w->setEnabled(false);
+    m_screens.show(objectName());
+}
+
+void frmSettings::endProgram()
+{
+    hide();
+    emit m_till.events.endRequested();
 }
 
 void frmSettings::LoadStored()
@@ -400,4 +510,31 @@ void frmSettings::cmdSaveTillFloat_Click()
     if (refuse(SettingsStore::checkTillFloat(txtTillFloat->text())))
         return;
     save({{QStringLiteral("tillfloat"), txtTillFloat->text()}});
+}
+
+void frmSettings::cmdAdminPwd_Click()
+{
+    if (m_server)
+        m_server->SaveAdminPassword(txtPassword->text(), txtConfirm->text());
+    txtPassword->clear();
+    txtConfirm->clear();
+}
+
+ConnectionSettings frmSettings::typedConnection() const
+{
+    return {txtMySQLIPAddr->text(), txtMySQLUser->text(), txtMySQLPwd->text(), txtMySQLDriver->text()};
+}
+
+void frmSettings::cmdMySQL_Click()
+{
+    const ConnectionSettings typed = typedConnection();
+    txtMySQLPwd->clear();
+    if (m_server && m_server->SaveConnectionSettings(typed))
+        endProgram();
+}
+
+void frmSettings::cmdCreateDB_Click()
+{
+    if (m_server && m_server->SetupDatabase(typedConnection(), !m_unreachable && m_till.session.DbConnected))
+        endProgram();
 }

@@ -9,6 +9,7 @@ class CashDrawer;
 class InvoiceReceipts;
 class Keypad;
 class PoleDisplay;
+class SettingsFile;
 class frmKeyboard;
 struct TillContext;
 
@@ -41,6 +42,10 @@ public:
     CashDrawer* drawer;
     /// Null: no printer for receipts.
     InvoiceReceipts* receipts;
+
+    /// The settings file the connection was opened from (the settings screen
+    /// writes the connection settings and administrator password there).
+    const SettingsFile* settingsFile = nullptr;
 
     /// The sale the sales screen holds suspended (0 for none); the sales
     /// subsystem sets it, refunds read it.

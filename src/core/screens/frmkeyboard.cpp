@@ -4,6 +4,7 @@
 #include "core/screens/touchstyle.h"
 #include "core/session.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -187,8 +188,11 @@ void frmKeyboard::clearText()
 void frmKeyboard::copyText()
 {
     QWidget* box = m_textBox ? editorOf(m_textBox) : nullptr;
-    if (auto* line = qobject_cast<QLineEdit*>(box))
-        QApplication::clipboard()->setText(line->text());
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        // A password never goes to the clipboard, where anyone could paste it.
+        if (line->echoMode() == QLineEdit::Normal)
+            QApplication::clipboard()->setText(line->text());
+    }
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
         QApplication::clipboard()->setText(plain->toPlainText());
     else if (auto* rich = qobject_cast<QTextEdit*>(box))
@@ -238,10 +242,16 @@ void frmKeyboard::bindTextBox(QWidget* textBox, const Session& session)
     if (!textBox)
         return;
     textBox->installEventFilter(this);
+    // A multi-line box is touched on its viewport, which is not the box.
+    QWidget* viewport = nullptr;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(textBox)) {
+        viewport = area->viewport();
+        viewport->installEventFilter(this);
+    }
     // The keyboard goes when the screen of its text box goes.
     if (QWidget* window = textBox->window(); window != textBox)
         window->installEventFilter(this);
-    m_bindings.append({textBox, &session});
+    m_bindings.append({textBox, viewport, &session});
 }
 
 bool frmKeyboard::eventFilter(QObject* watched, QEvent* event)
@@ -252,7 +262,7 @@ bool frmKeyboard::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
         for (const Binding& b : std::as_const(m_bindings)) {
-            if (b.box == watched && b.session->VirtualKeyboard) {
+            if ((b.box == watched || (b.viewport && b.viewport == watched)) && b.session->VirtualKeyboard) {
                 const bool otherBox = m_textBox != b.box;
                 setTextBox(b.box);
                 if (!isVisible() || otherBox) {

@@ -53,6 +53,7 @@ private:
     QList<QPushButton*> m_keys;
     struct Binding {
         QPointer<QWidget> box;
+        QPointer<QWidget> viewport; // of a multi-line box
         const Session* session;
     };
     QList<Binding> m_bindings;
