@@ -10,7 +10,7 @@ CREATE TABLE schemaversion (
  version INT NOT NULL PRIMARY KEY,
  applied DATETIME NOT NULL
 ) ENGINE=InnoDB;
-INSERT INTO schemaversion VALUES (2, NOW());
+INSERT INTO schemaversion VALUES (3, NOW());
 CREATE TABLE category (
  categoryid INT NOT NULL PRIMARY KEY,
  name VARCHAR(100) NOT NULL DEFAULT ''
@@ -337,4 +337,103 @@ CREATE TABLE invoicetill (
  till VARCHAR(64) NOT NULL DEFAULT '',
  KEY ix_invoicetill_till (till, invoiceid)
 ) ENGINE=InnoDB;
+/* Report figures of past days, one row per day and group, in millionths
+   of a pound (tax amounts exact), kept so that a month or a year of reports
+   adds a few rows a day. A change to any row the reports read marks its day
+   in daytotalstale (the triggers below), and the reports work a marked day
+   out again from its rows before using it. Today is always read live. */
+CREATE TABLE daytotalstale (
+ date DATE NOT NULL PRIMARY KEY
+) ENGINE=InnoDB;
+CREATE TABLE daytotalinvoice (
+ date DATE NOT NULL,
+ staff VARCHAR(100) NOT NULL DEFAULT '',
+ netunits BIGINT NOT NULL DEFAULT 0,
+ net BIGINT NULL,
+ ndiscount BIGINT NOT NULL DEFAULT 0,
+ sdiscount BIGINT NULL,
+ ncardcharge BIGINT NOT NULL DEFAULT 0,
+ scardcharge BIGINT NULL,
+ nrefund BIGINT NOT NULL DEFAULT 0,
+ srefund BIGINT NULL,
+ ncash BIGINT NOT NULL DEFAULT 0,
+ scash BIGINT NULL,
+ ncard BIGINT NOT NULL DEFAULT 0,
+ scard BIGINT NULL,
+ ncoupon BIGINT NOT NULL DEFAULT 0,
+ scoupon BIGINT NULL,
+ nlayaway BIGINT NOT NULL DEFAULT 0,
+ slayaway BIGINT NULL,
+ ncashback BIGINT NOT NULL DEFAULT 0,
+ scashback BIGINT NULL,
+ drawer BIGINT NULL,
+ profitdiscount BIGINT NULL,
+ PRIMARY KEY (date, staff)
+) ENGINE=InnoDB;
+CREATE TABLE daytotalsale (
+ date DATE NOT NULL,
+ category VARCHAR(100) NOT NULL DEFAULT '',
+ voidcancel INT NOT NULL DEFAULT 0,
+ n BIGINT NOT NULL DEFAULT 0,
+ units BIGINT NULL,
+ amount BIGINT NULL,
+ profit BIGINT NULL,
+ PRIMARY KEY (date, category, voidcancel)
+) ENGINE=InnoDB;
+CREATE TABLE daytotaltax (
+ date DATE NOT NULL,
+ taxname VARCHAR(150) NOT NULL DEFAULT '',
+ amount DECIMAL(60,20) NULL,
+ totalunits BIGINT NULL,
+ PRIMARY KEY (date, taxname)
+) ENGINE=InnoDB;
+CREATE TABLE daytotalother (
+ date DATE NOT NULL,
+ what VARCHAR(16) NOT NULL,
+ n BIGINT NOT NULL DEFAULT 0,
+ amount BIGINT NULL,
+ PRIMARY KEY (date, what)
+) ENGINE=InnoDB;
+CREATE TRIGGER daytotals_invoice_ai AFTER INSERT ON invoice FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT NEW.date FROM DUAL WHERE NEW.date IS NOT NULL;
+CREATE TRIGGER daytotals_invoice_au AFTER UPDATE ON invoice FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT OLD.date FROM DUAL WHERE OLD.date IS NOT NULL UNION SELECT NEW.date FROM DUAL WHERE NEW.date IS NOT NULL;
+CREATE TRIGGER daytotals_invoice_ad AFTER DELETE ON invoice FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT OLD.date FROM DUAL WHERE OLD.date IS NOT NULL;
+CREATE TRIGGER daytotals_sale_ai AFTER INSERT ON sale FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT NEW.date FROM DUAL WHERE NEW.date IS NOT NULL;
+CREATE TRIGGER daytotals_sale_au AFTER UPDATE ON sale FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT OLD.date FROM DUAL WHERE OLD.date IS NOT NULL UNION SELECT NEW.date FROM DUAL WHERE NEW.date IS NOT NULL;
+CREATE TRIGGER daytotals_sale_ad AFTER DELETE ON sale FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT OLD.date FROM DUAL WHERE OLD.date IS NOT NULL;
+CREATE TRIGGER daytotals_paperallocation_ai AFTER INSERT ON paperallocation FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT NEW.date FROM DUAL WHERE NEW.date IS NOT NULL;
+CREATE TRIGGER daytotals_paperallocation_au AFTER UPDATE ON paperallocation FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT OLD.date FROM DUAL WHERE OLD.date IS NOT NULL UNION SELECT NEW.date FROM DUAL WHERE NEW.date IS NOT NULL;
+CREATE TRIGGER daytotals_paperallocation_ad AFTER DELETE ON paperallocation FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT OLD.date FROM DUAL WHERE OLD.date IS NOT NULL;
+CREATE TRIGGER daytotals_wastereturn_ai AFTER INSERT ON wastereturn FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT DATE(NEW.date) FROM DUAL WHERE NEW.date IS NOT NULL;
+CREATE TRIGGER daytotals_wastereturn_au AFTER UPDATE ON wastereturn FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT DATE(OLD.date) FROM DUAL WHERE OLD.date IS NOT NULL UNION SELECT DATE(NEW.date) FROM DUAL WHERE NEW.date IS NOT NULL;
+CREATE TRIGGER daytotals_wastereturn_ad AFTER DELETE ON wastereturn FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT DATE(OLD.date) FROM DUAL WHERE OLD.date IS NOT NULL;
+CREATE TRIGGER daytotals_paidinout_ai AFTER INSERT ON paidinout FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT DATE(NEW.date) FROM DUAL WHERE NEW.date IS NOT NULL;
+CREATE TRIGGER daytotals_paidinout_au AFTER UPDATE ON paidinout FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT DATE(OLD.date) FROM DUAL WHERE OLD.date IS NOT NULL UNION SELECT DATE(NEW.date) FROM DUAL WHERE NEW.date IS NOT NULL;
+CREATE TRIGGER daytotals_paidinout_ad AFTER DELETE ON paidinout FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT DATE(OLD.date) FROM DUAL WHERE OLD.date IS NOT NULL;
+CREATE TRIGGER daytotals_invoicetaxes_ai AFTER INSERT ON invoicetaxes FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT date FROM invoice WHERE invoiceid = NEW.invoiceid AND date IS NOT NULL;
+CREATE TRIGGER daytotals_invoicetaxes_au AFTER UPDATE ON invoicetaxes FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT date FROM invoice WHERE invoiceid IN (OLD.invoiceid, NEW.invoiceid) AND date IS NOT NULL;
+CREATE TRIGGER daytotals_invoicetaxes_ad AFTER DELETE ON invoicetaxes FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT date FROM invoice WHERE invoiceid = OLD.invoiceid AND date IS NOT NULL;
+CREATE TRIGGER daytotals_invoiceoffer_ai AFTER INSERT ON invoiceoffer FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT date FROM invoice WHERE invoiceid = NEW.invoiceid AND date IS NOT NULL;
+CREATE TRIGGER daytotals_invoiceoffer_au AFTER UPDATE ON invoiceoffer FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT date FROM invoice WHERE invoiceid IN (OLD.invoiceid, NEW.invoiceid) AND date IS NOT NULL;
+CREATE TRIGGER daytotals_invoiceoffer_ad AFTER DELETE ON invoiceoffer FOR EACH ROW
+ INSERT IGNORE INTO daytotalstale (date) SELECT date FROM invoice WHERE invoiceid = OLD.invoiceid AND date IS NOT NULL;
 End Of File

@@ -2,6 +2,92 @@
 
 #include "core/database.h"
 
+namespace {
+
+/// The tables of past days' report figures and the triggers that mark a day
+/// stale when a row the reports read changes. The triggers are one statement
+/// each (no BEGIN ... END), the same as in the creation script.
+QStringList dayTotalsStatements()
+{
+    QStringList s = {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS daytotalstale (date DATE NOT NULL PRIMARY KEY) ENGINE=InnoDB"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS daytotalinvoice ("
+                       " date DATE NOT NULL, staff VARCHAR(100) NOT NULL DEFAULT '',"
+                       " netunits BIGINT NOT NULL DEFAULT 0, net BIGINT NULL,"
+                       " ndiscount BIGINT NOT NULL DEFAULT 0, sdiscount BIGINT NULL,"
+                       " ncardcharge BIGINT NOT NULL DEFAULT 0, scardcharge BIGINT NULL,"
+                       " nrefund BIGINT NOT NULL DEFAULT 0, srefund BIGINT NULL,"
+                       " ncash BIGINT NOT NULL DEFAULT 0, scash BIGINT NULL,"
+                       " ncard BIGINT NOT NULL DEFAULT 0, scard BIGINT NULL,"
+                       " ncoupon BIGINT NOT NULL DEFAULT 0, scoupon BIGINT NULL,"
+                       " nlayaway BIGINT NOT NULL DEFAULT 0, slayaway BIGINT NULL,"
+                       " ncashback BIGINT NOT NULL DEFAULT 0, scashback BIGINT NULL,"
+                       " drawer BIGINT NULL, profitdiscount BIGINT NULL,"
+                       " PRIMARY KEY (date, staff)) ENGINE=InnoDB"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS daytotalsale ("
+                       " date DATE NOT NULL, category VARCHAR(100) NOT NULL DEFAULT '',"
+                       " voidcancel INT NOT NULL DEFAULT 0, n BIGINT NOT NULL DEFAULT 0,"
+                       " units BIGINT NULL, amount BIGINT NULL, profit BIGINT NULL,"
+                       " PRIMARY KEY (date, category, voidcancel)) ENGINE=InnoDB"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS daytotaltax ("
+                       " date DATE NOT NULL, taxname VARCHAR(150) NOT NULL DEFAULT '',"
+                       " amount DECIMAL(60,20) NULL, totalunits BIGINT NULL,"
+                       " PRIMARY KEY (date, taxname)) ENGINE=InnoDB"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS daytotalother ("
+                       " date DATE NOT NULL, what VARCHAR(16) NOT NULL,"
+                       " n BIGINT NOT NULL DEFAULT 0, amount BIGINT NULL,"
+                       " PRIMARY KEY (date, what)) ENGINE=InnoDB"),
+    };
+    enum Kind { Day, Time, ByInvoice };
+    struct Watched {
+        const char* table;
+        Kind kind;
+    };
+    static const Watched watched[] = {{"invoice", Day},       {"sale", Day},         {"paperallocation", Day},
+                                      {"wastereturn", Time},  {"paidinout", Time},   {"invoicetaxes", ByInvoice},
+                                      {"invoiceoffer", ByInvoice}};
+    const auto day = [](Kind kind, const QString& row) {
+        const QString d = row + QStringLiteral(".date");
+        switch (kind) {
+        case Day:
+            return QStringLiteral("SELECT %1 FROM DUAL WHERE %1 IS NOT NULL").arg(d);
+        case Time:
+            return QStringLiteral("SELECT DATE(%1) FROM DUAL WHERE %1 IS NOT NULL").arg(d);
+        case ByInvoice:
+            break;
+        }
+        return QStringLiteral("SELECT date FROM invoice WHERE invoiceid = %1.invoiceid AND date IS NOT NULL").arg(row);
+    };
+    for (const Watched& w : watched) {
+        const QString table = QString::fromLatin1(w.table);
+        const QString onUpdate =
+            w.kind == ByInvoice
+                ? QStringLiteral("SELECT date FROM invoice WHERE invoiceid IN (OLD.invoiceid, NEW.invoiceid) AND date IS NOT NULL")
+                : day(w.kind, QStringLiteral("OLD")) + QStringLiteral(" UNION ") + day(w.kind, QStringLiteral("NEW"));
+        const QList<std::pair<QString, QString>> events = {{QStringLiteral("INSERT"), day(w.kind, QStringLiteral("NEW"))},
+                                                           {QStringLiteral("UPDATE"), onUpdate},
+                                                           {QStringLiteral("DELETE"), day(w.kind, QStringLiteral("OLD"))}};
+        for (const auto& [event, days] : events) {
+            const QString code = event == QLatin1String("INSERT") ? QStringLiteral("ai")
+                                 : event == QLatin1String("UPDATE") ? QStringLiteral("au")
+                                                                     : QStringLiteral("ad");
+            s << QStringLiteral("CREATE OR REPLACE TRIGGER daytotals_%1_%2 AFTER %3 ON %1 FOR EACH ROW "
+                                "INSERT IGNORE INTO daytotalstale (date) %4")
+                     .arg(table, code, event, days);
+        }
+    }
+    // Every day that already has rows is worked out on first use.
+    s << QStringLiteral("INSERT IGNORE INTO daytotalstale (date)"
+                        " SELECT date FROM invoice WHERE date IS NOT NULL"
+                        " UNION SELECT date FROM sale WHERE date IS NOT NULL"
+                        " UNION SELECT date FROM paperallocation WHERE date IS NOT NULL"
+                        " UNION SELECT DATE(date) FROM wastereturn WHERE date IS NOT NULL"
+                        " UNION SELECT DATE(date) FROM paidinout WHERE date IS NOT NULL");
+    return s;
+}
+
+} // namespace
+
 const QList<SchemaUpgrade::Step>& SchemaUpgrade::steps()
 {
     static const QList<Step> all = {
@@ -11,6 +97,7 @@ const QList<SchemaUpgrade::Step>& SchemaUpgrade::steps()
                          " till VARCHAR(64) NOT NULL DEFAULT '',"
                          " KEY ix_invoicetill_till (till, invoiceid)"
                          ") ENGINE=InnoDB")}},
+        {3, QStringLiteral("report figures kept per day"), dayTotalsStatements()},
     };
     return all;
 }

@@ -5,17 +5,13 @@
 #include "core/formatting.h"
 #include "core/messages.h"
 #include "core/tillcontext.h"
+#include "reports/daytotals.h"
 
 #include <QMap>
 
 using namespace ReportMoney;
 
 namespace {
-
-QString E(const QString& column)
-{
-    return exact(column);
-}
 
 /// A count and an exact sum in millionths; `null` when no value was summed.
 struct Figure {
@@ -52,7 +48,7 @@ const QString ZLock = QStringLiteral("concat('tillora.zreport.', database())");
 } // namespace
 
 ReportsLogic::ReportsLogic(TillContext& till)
-    : m_till(till), m_db(till.db), m_day(till.clock.now().date())
+    : m_till(till), m_db(till.db), m_totals(till.db), m_day(till.clock.now().date())
 {
 }
 
@@ -90,79 +86,44 @@ bool ReportsLogic::fail(const QString& text)
 
 QList<ReportLine> ReportsLogic::takings(const ReportScope& scope, Flavour flavour, qint64* cashInDrawer)
 {
-    const QString inv = scope.invoiceCondition();
-    const QVariantList invParams = scope.invoiceParams();
-    const QString joined = scope.invoiceCondition(QStringLiteral("i."));
-    const QString timed = scope.timeCondition();
-    const QVariantList timeParams = scope.timeParams();
+    const QDate today = m_till.clock.now().date();
+    const auto from = [&](DayTotals::Source source) { return m_totals.rows(source, scope, today, useDayTotals); };
 
     // The invoices: net takings, tenders, discounts and the drawer, per
-    // member of staff in one pass.
-    const QString live = QStringLiteral("nettotal > 0 and cancel = 0");
-    QString invoiceSql = QStringLiteral("select staff, sum(") + live + QStringLiteral(") as netunits, ") +
-                         microSum(QStringLiteral("case when ") + live + QStringLiteral(" then ") + E(QStringLiteral("nettotal")) +
-                                  QStringLiteral(" - ") + E(QStringLiteral("refund")) + QStringLiteral(" end")) +
-                         QStringLiteral(" as net");
+    // member of staff in one pass over the per-day rows.
     const QStringList tenders = {QStringLiteral("discount"), QStringLiteral("cardcharge"), QStringLiteral("refund"),
                                  QStringLiteral("cash"),     QStringLiteral("card"),       QStringLiteral("coupon"),
                                  QStringLiteral("layaway"),  QStringLiteral("cashback")};
-    for (const QString& c : tenders) {
-        // Cash back is counted whatever became of the invoice.
-        const QString when = c == QLatin1String("cashback") ? c + QStringLiteral(" > 0")
-                                                             : c + QStringLiteral(" > 0 and cancel = 0");
-        invoiceSql += QStringLiteral(", sum(") + when + QStringLiteral(") as n") + c + QStringLiteral(", ") +
-                      microSum(QStringLiteral("case when ") + when + QStringLiteral(" then ") + E(c) +
-                               QStringLiteral(" end")) +
-                      QStringLiteral(" as s") + c;
-    }
-    invoiceSql += QStringLiteral(", ") +
-                  microSum(E(QStringLiteral("cash")) + QStringLiteral(" - ") + E(QStringLiteral("refund")) +
-                           QStringLiteral(" - ") + E(QStringLiteral("changedue")) + QStringLiteral(" - ") +
-                           E(QStringLiteral("cashback"))) +
-                  QStringLiteral(" as drawer from invoice where ") + inv +
-                  QStringLiteral(" group by staff order by staff");
-    const Rows invoices = m_db.query(invoiceSql, invParams);
+    const DayTotals::Rows perStaff = from(DayTotals::Invoices);
+    QString invoiceSql = QStringLiteral("select staff, cast(sum(netunits) as signed) as netunits, cast(sum(net) as signed) as net");
+    for (const QString& c : tenders)
+        invoiceSql += QStringLiteral(", cast(sum(n%1) as signed) as n%1, cast(sum(s%1) as signed) as s%1").arg(c);
+    invoiceSql += QStringLiteral(", cast(sum(drawer) as signed) as drawer from ") + perStaff.sql +
+                  QStringLiteral(" d group by staff order by staff");
+    const Rows invoices = m_db.query(invoiceSql, perStaff.params);
 
-    // Sale lines: departments (voidcancel 0), voids (1) and cancels (2).
-    const Rows lines = m_db.query(
-        QStringLiteral("select category, voidcancel, count(*) as n, cast(sum(units) as signed) as units, ") +
-            microSum(E(QStringLiteral("totalamount"))) + QStringLiteral(" as amount from sale where ") + inv +
-            QStringLiteral(" group by category, voidcancel order by category, voidcancel"),
-        invParams);
+    const DayTotals::Rows perLine = from(DayTotals::Lines);
+    const Rows lines = m_db.query(QStringLiteral("select category, voidcancel, cast(sum(n) as signed) as n, "
+                                                 "cast(sum(units) as signed) as units, cast(sum(amount) as signed) as amount from ") +
+                                      perLine.sql + QStringLiteral(" d group by category, voidcancel order by category, voidcancel"),
+                                  perLine.params);
 
-    // Tax still due after refunded units, rounded once per tax name.
-    const Rows taxes = m_db.query(
-        QStringLiteral("select t.taxname, cast(round(sum(case when t.units <> 0 then ") + E(QStringLiteral("t.total")) +
-            QStringLiteral(" * (t.units - t.refund) / t.units end), 2) * 100 as signed) as pence, "
-                           "cast(sum(t.units - t.refund) as signed) as totalunits "
-                           "from invoicetaxes t inner join invoice i on t.invoiceid = i.invoiceid where ") +
-            joined + QStringLiteral(" and i.nettotal > 0 and i.cancel = 0 group by t.taxname order by t.taxname"),
-        invParams);
+    const DayTotals::Rows perTax = from(DayTotals::Taxes);
+    const Rows taxes = m_db.query(QStringLiteral("select taxname, cast(round(sum(amount), 2) * 100 as signed) as pence, "
+                                                 "cast(sum(totalunits) as signed) as totalunits from ") +
+                                      perTax.sql + QStringLiteral(" d group by taxname order by taxname"),
+                                  perTax.params);
 
-    const Row offers = m_db.query(QStringLiteral("select count(*) as n, ") + microSum(E(QStringLiteral("o.reduction"))) +
-                                      QStringLiteral(" as amount from invoiceoffer o inner join invoice i on "
-                                                     "o.invoiceid = i.invoiceid where o.refunded = 0 and ") +
-                                      joined + QStringLiteral(" and i.nettotal > 0 and i.cancel = 0"),
-                                  invParams)
-                             .value(0);
-
-    const Row paper = m_db.query(QStringLiteral("select count(*) as n, ") + microSum(E(QStringLiteral("total"))) +
-                                     QStringLiteral(" as amount from paperallocation where ") + inv,
-                                 invParams)
-                          .value(0);
-
-    const Row waste = m_db.query(QStringLiteral("select count(*) as n, ") +
-                                     microSum(QStringLiteral("quantity * ") + E(QStringLiteral("costprice"))) +
-                                     QStringLiteral(" as amount from wastereturn where ") + timed +
-                                     QStringLiteral(" and type = 1"),
-                                 timeParams)
-                          .value(0);
-
-    const Rows paid = m_db.query(QStringLiteral("select inoutstatus, count(*) as n, ") +
-                                     microSum(E(QStringLiteral("amount"))) +
-                                     QStringLiteral(" as amount from paidinout where ") + timed +
-                                     QStringLiteral(" and inoutstatus in (0, 1) group by inoutstatus"),
-                                 timeParams);
+    // Offers, paper rounds, wastage and paid in and out in one statement.
+    const DayTotals::Rows perOther = from(DayTotals::Others);
+    QHash<QString, Row> other;
+    for (const Row& r : m_db.query(QStringLiteral("select what, cast(sum(n) as signed) as n, cast(sum(amount) as signed) as amount from ") +
+                                       perOther.sql + QStringLiteral(" d group by what"),
+                                   perOther.params))
+        other.insert(r.text(QStringLiteral("what")), r);
+    const Row offers = other.value(QStringLiteral("offers"));
+    const Row paper = other.value(QStringLiteral("paper"));
+    const Row waste = other.value(QStringLiteral("wastage"));
 
     QVariant tillFloat;
     if (flavour != Flavour::Period)
@@ -205,9 +166,10 @@ QList<ReportLine> ReportsLogic::takings(const ReportScope& scope, Flavour flavou
     }
 
     Figure paidOut, paidIn;
-    for (const Row& r : paid)
-        (r.integer(QStringLiteral("inoutstatus")) == 1 ? paidOut : paidIn)
-            .add(r, QStringLiteral("n"), QStringLiteral("amount"));
+    if (other.contains(QStringLiteral("paidout")))
+        paidOut.add(other.value(QStringLiteral("paidout")), QStringLiteral("n"), QStringLiteral("amount"));
+    if (other.contains(QStringLiteral("paidin")))
+        paidIn.add(other.value(QStringLiteral("paidin")), QStringLiteral("n"), QStringLiteral("amount"));
 
     // --- the rows, in the screen's order -------------------------------------
     QList<ReportLine> out;
@@ -449,14 +411,13 @@ bool ReportsLogic::GenerateZReport()
 
 QList<ChartBar> ReportsLogic::netTotals(const QDate& from, const QDate& to, bool byMonth)
 {
-    const QString net = microSum(QStringLiteral("case when nettotal > 0 and cancel = 0 then ") +
-                                 E(QStringLiteral("nettotal")) + QStringLiteral(" - ") + E(QStringLiteral("refund")) +
-                                 QStringLiteral(" end"));
+    const DayTotals::Rows perStaff =
+        m_totals.rows(DayTotals::Invoices, ReportScope::days(from, to), m_till.clock.now().date(), useDayTotals);
     const QString key = byMonth ? QStringLiteral("year(date) * 100 + month(date)")
                                 : QStringLiteral("year(date) * 10000 + month(date) * 100 + dayofmonth(date)");
-    const Rows rows = m_db.query(QStringLiteral("select ") + key + QStringLiteral(" as k, ") + net +
-                                     QStringLiteral(" as net from invoice where date between ? and ? group by k"),
-                                 {from, to});
+    const Rows rows = m_db.query(QStringLiteral("select ") + key + QStringLiteral(" as k, cast(sum(net) as signed) as net from ") +
+                                     perStaff.sql + QStringLiteral(" d group by k"),
+                                 perStaff.params);
     QHash<qint64, qint64> byKey;
     for (const Row& r : rows)
         byKey.insert(r.integer(QStringLiteral("k")), r.isNull(QStringLiteral("net")) ? 0 : pence(r.integer(QStringLiteral("net"))));
@@ -477,21 +438,20 @@ QList<ChartBar> ReportsLogic::netTotals(const QDate& from, const QDate& to, bool
 
 QList<ReportLine> ReportsLogic::profit(const ReportScope& scope)
 {
-    const Rows departments = m_db.query(
-        QStringLiteral("select category, ") +
-            microSum(E(QStringLiteral("totalamount")) + QStringLiteral(" - units * ") + E(QStringLiteral("costprice"))) +
-            QStringLiteral(" as amount from sale where ") + scope.invoiceCondition() +
-            QStringLiteral(" and voidcancel = 0 group by category order by category"),
-        scope.invoiceParams());
-    const QVariant discount = m_db.scalar(QStringLiteral("select ") + microSum(E(QStringLiteral("discount"))) +
-                                              QStringLiteral(" from invoice where ") + scope.invoiceCondition() +
-                                              QStringLiteral(" and cancel = 0"),
-                                          scope.invoiceParams());
-    const QVariant waste = m_db.scalar(QStringLiteral("select ") +
-                                           microSum(QStringLiteral("quantity * ") + E(QStringLiteral("costprice"))) +
-                                           QStringLiteral(" from wastereturn where ") + scope.timeCondition() +
-                                           QStringLiteral(" and type = 1"),
-                                       scope.timeParams());
+    const QDate today = m_till.clock.now().date();
+    const DayTotals::Rows perLine = m_totals.rows(DayTotals::Lines, scope, today, useDayTotals);
+    const Rows departments = m_db.query(QStringLiteral("select category, cast(sum(profit) as signed) as amount from ") +
+                                            perLine.sql +
+                                            QStringLiteral(" d where voidcancel = 0 group by category order by category"),
+                                        perLine.params);
+    const DayTotals::Rows perStaff = m_totals.rows(DayTotals::Invoices, scope, today, useDayTotals);
+    const QVariant discount = m_db.scalar(QStringLiteral("select cast(sum(profitdiscount) as signed) from ") + perStaff.sql +
+                                              QStringLiteral(" d"),
+                                          perStaff.params);
+    const DayTotals::Rows perOther = m_totals.rows(DayTotals::Others, scope, today, useDayTotals);
+    const QVariant waste = m_db.scalar(QStringLiteral("select cast(sum(amount) as signed) from ") + perOther.sql +
+                                           QStringLiteral(" d where what = 'wastage'"),
+                                       perOther.params);
 
     const QString blank = QStringLiteral(" ");
     QList<ReportLine> out;

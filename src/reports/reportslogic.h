@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reportdocument.h"
+#include "reports/daytotals.h"
 #include "reports/reportscope.h"
 
 #include <QDate>
@@ -109,6 +110,10 @@ public:
     /// and the time it is made, with `extension`.
     QString exportFileName(const QString& extension) const;
 
+    /// Dated reports take past days from the figures kept per day (false:
+    /// every figure straight from the rows, as a check).
+    bool useDayTotals = true;
+
     /// Seconds a Z waits for another till's Z to finish.
     int zLockSeconds = 10;
     /// Called once a Z's period is fixed and its lock held (tests use it to
@@ -131,6 +136,7 @@ private:
 
     TillContext& m_till;
     Database& m_db;
+    DayTotals m_totals;
     QDate m_day;
     QString m_title = QStringLiteral("Report");
     QList<ReportLine> m_rows;
