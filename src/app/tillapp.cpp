@@ -8,6 +8,8 @@
 #include "core/loginservice.h"
 #include "core/mainmenulogic.h"
 #include "core/schemaupgrade.h"
+#include "card/cardreceipts.h"
+#include "card/cardterminal.h"
 #include "core/screens/appservices.h"
 #include "core/tillidentity.h"
 #include "core/screens/dialogmessages.h"
@@ -64,6 +66,8 @@ TillApp::TillApp(Options options)
     m_services = std::make_unique<AppServices>(*m_context, m_keypad, *m_keyboard, *m_poleDisplay, m_cashDrawer,
                                                m_receipts.get());
     m_services->settingsFile = &m_settings;
+    m_services->cardTerminal = m_cardTerminal.get();
+    m_services->cardPayments = m_cardTerminal.get();
     for (const ScreenRegistration registration : subsystemRegistrations())
         registration(*m_services, m_screens);
     wire();
@@ -94,6 +98,8 @@ void TillApp::buildDevices()
     m_cashDrawer = m_ownCashDrawer.get();
     m_printer = PrinterFactory::CreateTillPrinter();
     m_receipts = std::make_unique<Receipts>(*m_context, *m_printer);
+    m_cardReceipts = std::make_unique<CardReceipts>(*m_context, *m_printer);
+    m_cardTerminal = std::make_unique<CardTerminal>(*m_context, m_cardReceipts.get());
     if (m_options.poleDisplay)
         m_poleDisplay = m_options.poleDisplay;
     if (m_options.cashDrawer)

@@ -17,6 +17,8 @@
 
 class AnalysisLink;
 class AppServices;
+class CardReceipts;
+class CardTerminal;
 class CashDrawer;
 class DeviceCashDrawer;
 class DialogMessages;
@@ -123,6 +125,9 @@ private:
     /// The invoice receipt (the sales screen at completion and RECEIPT, the
     /// history screen for reprints).
     std::unique_ptr<Receipts> m_receipts;
+    /// The card terminal link and its receipts and reports on paper.
+    std::unique_ptr<CardReceipts> m_cardReceipts;
+    std::unique_ptr<CardTerminal> m_cardTerminal;
 
     // What the subsystems are handed, with the logic they keep for the run.
     std::unique_ptr<AppServices> m_services;

@@ -280,6 +280,10 @@ void Sale::ProcessBarcode(int keyCode)
         barcode.append(QChar(keyCode));
         return;
     }
+    if (cardBusy()) {
+        barcode.clear();
+        return;
+    }
     if (barcode.size() > 15) {
         // A customer's loyalty card, not a product.
         if (s.InvoiceOpen) {
@@ -370,6 +374,8 @@ void Sale::SellItem(const QString& itemBarcode)
 
 void Sale::SKeyPadReturn()
 {
+    if (cardBusy())
+        return;
     const KeypadResult result = m_keypad.Result;
     const bool open = m_till.session.InvoiceOpen;
     const int action = PendingKeypadAction;
@@ -420,6 +426,8 @@ void Sale::typedDepartmentLine(int department)
 
 void Sale::DepartmentKey(int index)
 {
+    if (cardBusy())
+        return;
     if (index < 0 || index >= DepartmentCount)
         return;
     if (ItemsMode) {
@@ -552,6 +560,8 @@ void Sale::PriceReduct()
 
 void Sale::SetCustomer(qint64 customerid)
 {
+    if (cardBusy())
+        return;
     Session& s = m_till.session;
     if (!s.InvoiceOpen)
         return;

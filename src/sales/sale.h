@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sales/cardpaymentrequests.h"
 #include "sales/invoicetotals.h"
 #include "sales/salegridmodel.h"
 
@@ -9,7 +10,6 @@
 #include <QStringList>
 #include <array>
 
-class CardPaymentRequests;
 class CashDrawer;
 class DbError;
 class Keypad;
@@ -42,7 +42,7 @@ struct SaleItemButton {
 /// Item entry lives in sale.cpp; tendering and the line operations add their
 /// methods in the marked sections below, with their code in
 /// saletendering.cpp and salelineops.cpp.
-class Sale : public QObject, public InvoiceTotals {
+class Sale : public QObject, public InvoiceTotals, public CardPaymentOutcomes {
     Q_OBJECT
 
 public:
@@ -176,7 +176,19 @@ public:
     static bool isTenderAction(int action);
     static QString cardUnavailableMessage();
 
+    // ---- The card terminal's answer --------------------------------------
+    /// A card request is out: until its outcome comes, nothing may change
+    /// or leave the sale (its amounts were fixed when it was sent).
+    bool cardRequestWaiting() const { return m_cardWaiting; }
+    static QString cardBusyMessage();
+    bool CardPaymentApproved(const Approval& approval) override;
+    void CardPaymentRefused() override;
+    void CardPaymentUnanswered() override;
+
 private:
+    /// True, with the message, while a card request waits for its answer.
+    bool cardBusy();
+    void cardRequestEnded();
     bool requireOpenInvoice();
     /// False, with a message, when the basket changed since NET TOTAL.
     bool requireTenderKeysOpen();
@@ -196,6 +208,7 @@ private:
     CashDrawer* m_drawer = nullptr;
     InvoiceReceipts* m_receipts = nullptr;
     CardPaymentRequests* m_card = nullptr;
+    bool m_cardWaiting = false;
 
 public:
 

@@ -44,6 +44,8 @@ void Sale::SelectRow(int row)
 
 void Sale::Void()
 {
+    if (cardBusy())
+        return;
     DisableTenderButtons();
     Session& s = m_till.session;
     s.QueryFailed = 0;
@@ -129,6 +131,8 @@ void Sale::voidLine(int index)
 
 void Sale::Suspend()
 {
+    if (cardBusy())
+        return;
     Session& s = m_till.session;
     s.QueryFailed = 0;
     if (!s.InvoiceOpen || SuspendedInvoiceId != 0) {
@@ -160,6 +164,8 @@ void Sale::Suspend()
 
 void Sale::Resume()
 {
+    if (cardBusy())
+        return;
     Session& s = m_till.session;
     if (s.InvoiceOpen || SuspendedInvoiceId <= 0)
         return;
@@ -199,6 +205,8 @@ void Sale::Resume()
 
 void Sale::Cancel()
 {
+    if (cardBusy())
+        return;
     Session& s = m_till.session;
     if (!s.InvoiceOpen)
         return;
@@ -244,6 +252,8 @@ void Sale::Receipt()
 
 void Sale::Home()
 {
+    if (cardBusy())
+        return;
     if (m_till.session.InvoiceOpen) {
         m_till.messages.ShowError(QStringLiteral("Please finish or suspend current transaction"));
         return;

@@ -44,6 +44,8 @@ void Sale::setTenderDevices(CashDrawer* drawer, InvoiceReceipts* receipts, CardP
     m_drawer = drawer;
     m_receipts = receipts;
     m_card = card;
+    if (m_card)
+        m_card->setOutcomes(this);
 }
 
 bool Sale::isTenderAction(int action)
@@ -68,6 +70,19 @@ void Sale::restoreTotals(const InvoiceTotals& t)
     const double due = PaymentDue;
     static_cast<InvoiceTotals&>(*this) = t;
     PaymentDue = due;
+}
+
+QString Sale::cardBusyMessage()
+{
+    return QStringLiteral("Already a Credit/Debit card transaction is in process");
+}
+
+bool Sale::cardBusy()
+{
+    if (!m_cardWaiting)
+        return false;
+    m_till.messages.ShowError(cardBusyMessage());
+    return true;
 }
 
 bool Sale::requireOpenInvoice()
@@ -110,6 +125,8 @@ bool Sale::requireTenderKeysOpen()
 
 void Sale::tenderKey(int action, void (Sale::*tender)(double))
 {
+    if (cardBusy())
+        return;
     if (!requireOpenInvoice() || !requireTenderKeysOpen())
         return;
     double amount = 0;
@@ -149,6 +166,8 @@ void Sale::UpdatePaymentDue()
 
 void Sale::NetTotalKey()
 {
+    if (cardBusy())
+        return;
     if (!requireOpenInvoice())
         return;
     ClearSaleKeypad();
@@ -185,6 +204,8 @@ bool Sale::nothingLeftToPay() const
 
 void Sale::CashKey()
 {
+    if (cardBusy())
+        return;
     // Without an open sale there is nothing to pay or complete.
     if (!m_till.session.InvoiceOpen)
         return;
@@ -205,6 +226,8 @@ void Sale::CashKey()
 
 void Sale::NoteKey(int index)
 {
+    if (cardBusy())
+        return;
     if (!m_till.session.InvoiceOpen || index < 0 || index >= NoteCount)
         return;
     if (!requireTenderKeysOpen())
@@ -224,6 +247,8 @@ void Sale::NoteKey(int index)
 
 bool Sale::FinalizePayment()
 {
+    if (cardBusy())
+        return false;
     Session& s = m_till.session;
     if (!s.InvoiceOpen || !requireTenderKeysOpen())
         return false;
@@ -292,8 +317,10 @@ void Sale::cardTender(double amount)
             return;
         }
         TempCard = amount;
+        m_cardWaiting = true;
         emit changed();
-        // The card total changes only when the terminal approves.
+        // The card total changes only when the terminal approves; the
+        // outcome may come before this returns (no connection at all).
         if (TempCashback > 0)
             m_card->RequestCardCashbackPayment(TempCard, TempCashback);
         else
@@ -304,6 +331,64 @@ void Sale::cardTender(double amount)
     Card = money(Card + amount);
     m_grid.append({QStringLiteral("-B"), QStringLiteral("Card Payment"), Fmt::Money(amount)});
     showTender(QStringLiteral("CARD PAYMENT"), QStringLiteral("Card Payment"), amount);
+}
+
+// ---- The card terminal's answer -----------------------------------------
+
+void Sale::cardRequestEnded()
+{
+    m_cardWaiting = false;
+    SaleKeypadAmount = 0;
+    saleunits = 1;
+    TempCard = 0;
+}
+
+bool Sale::CardPaymentApproved(const Approval& approval)
+{
+    cardRequestEnded();
+    const double amount = money(approval.amount);
+    const double cashback = money(approval.cashback);
+    Card = money(Card + amount);
+    m_grid.append({QStringLiteral("-B"), QStringLiteral("Card Payment"), Fmt::Money(amount)});
+    if (cashback > 0) {
+        // The pending cash back has its "-Q" row already; now it is paid.
+        Cashback = money(Cashback + cashback);
+        TempCashback = 0;
+        showTender(QStringLiteral("CARD AND CASH BACK"), QStringLiteral("Card And Cash Back"), amount + cashback);
+    } else {
+        showTender(QStringLiteral("CARD PAYMENT"), QStringLiteral("Card Payment"), amount);
+    }
+    // The customer's card has been charged: the invoice row says so at once,
+    // so a crash or a cancelled sale cannot lose it.
+    const qint64 invoiceId = m_till.session.CurrentInvoiceId;
+    try {
+        m_till.db.ExecuteSql(QStringLiteral("update invoice set card=?, cashback=? where invoiceid=?"),
+                             {Card, Cashback, invoiceId});
+        return true;
+    } catch (const DbError& e) {
+        m_till.log.WriteErrorLog(QStringLiteral("Card payment approved but not saved: invoice %1, card %2, cash back %3, "
+                                                "authorisation code %4, EFT sequence no %5: %6")
+                                     .arg(invoiceId)
+                                     .arg(Fmt::Money(amount), Fmt::Money(cashback), approval.authorisationCode,
+                                          approval.eftSequence, e.text()));
+        m_till.messages.ShowError(QStringLiteral("The card payment of %1 was approved, but it could not be saved: %2. "
+                                                 "It stays on this sale; complete the sale as usual.")
+                                      .arg(Fmt::Money(amount + cashback), e.text()));
+        return false;
+    }
+}
+
+void Sale::CardPaymentRefused()
+{
+    // A refused cash back stays pending for the next attempt.
+    cardRequestEnded();
+    emit changed();
+}
+
+void Sale::CardPaymentUnanswered()
+{
+    cardRequestEnded();
+    emit changed();
 }
 
 void Sale::CouponKey()
@@ -360,6 +445,8 @@ void Sale::cardChargeTender(double amount)
 
 void Sale::CashBackKey()
 {
+    if (cardBusy())
+        return;
     if (!requireOpenInvoice())
         return;
     if (SaleKeypadAmount > 0 && m_till.session.CashbackEnabled) {
@@ -400,6 +487,8 @@ void Sale::PercentKey()
 
 void Sale::DiscountKey()
 {
+    if (cardBusy())
+        return;
     if (!requireOpenInvoice() || !requireTenderKeysOpen())
         return;
     if (SaleKeypadAmount <= 0 && salepercent <= 0) {
@@ -434,6 +523,8 @@ void Sale::applyDiscount()
 
 void Sale::TenderKeypadReturn(int action, double value)
 {
+    if (cardBusy())
+        return;
     if (value <= 0)
         return;
     // Cash back is no payment towards the sale; it is kept for the card.
@@ -473,6 +564,8 @@ void Sale::TenderKeypadReturn(int action, double value)
 
 void Sale::SKeypadPercentageReturn()
 {
+    if (cardBusy())
+        return;
     if (!m_till.session.InvoiceOpen || PendingKeypadAction != DiscountAction)
         return;
     if (!requireTenderKeysOpen())

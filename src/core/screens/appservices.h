@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+class CardPaymentRequests;
+class CardTerminal;
 class CashDrawer;
 class InvoiceReceipts;
 class Keypad;
@@ -42,6 +44,10 @@ public:
     CashDrawer* drawer;
     /// Null: no printer for receipts.
     InvoiceReceipts* receipts;
+    /// The card terminal link: payments for the sale, X/Z reports for the
+    /// reports screen (null: card tenders are refused).
+    CardTerminal* cardTerminal = nullptr;
+    CardPaymentRequests* cardPayments = nullptr;
 
     /// The settings file the connection was opened from (the settings screen
     /// writes the connection settings and administrator password there).

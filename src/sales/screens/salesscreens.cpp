@@ -11,8 +11,7 @@
 void registerSalesScreens(AppServices& app, ScreenRegistry& screens)
 {
     Sale& sale = app.keep(std::make_unique<Sale>(app.till, app.pole, app.keypad));
-    // No card terminal link yet: card tenders are refused until it is built.
-    sale.setTenderDevices(app.drawer, app.receipts, nullptr);
+    sale.setTenderDevices(app.drawer, app.receipts, app.cardPayments);
     app.suspendedInvoiceId = [&sale] { return sale.SuspendedInvoiceId; };
     auto* sales = screens.create<frmSales>(QStringLiteral("frmSales"), sale, app.keypad, &screens);
     screens.create<frmItems>(QStringLiteral("frmItems"), sale, &screens);
