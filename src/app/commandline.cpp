@@ -1,9 +1,11 @@
 #include "app/commandline.h"
 
+#include "card/cardreportcommand.h"
 #include "core/appfolder.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/errorlog.h"
+#include "core/mainmenulogic.h"
 #include "core/messages.h"
 #include "core/schemarunner.h"
 #include "core/schemaupgrade.h"
@@ -122,6 +124,30 @@ int ReportCommandLine(const SettingsFile& settings, Messages& messages, const Er
     return ReportCommand::run(till, kind, date, csvFile, pdfFile, out);
 }
 
+/// Asks the card terminal for its X or Z report (see CardReportCommand), at
+/// the address the till's settings give it.
+int CardReportCommandLine(const SettingsFile& settings, Messages& messages, const ErrorLog& log,
+                          const QString& databaseName, const QString& kind, const QString& pdfFile)
+{
+    ConnectionSettings cs;
+    if (!readConnection(settings, messages, log, &cs))
+        return 1;
+    QString error;
+    Session session;
+    Database db(session, &messages, &log);
+    if (!db.ConnectDatabase(cs, databaseName, &error)) {
+        log.WriteErrorLog(error);
+        messages.ShowError(error);
+        return 1;
+    }
+    Clock clock;
+    TillEvents events;
+    TillContext till{db, messages, session, clock, log, events};
+    MainMenuLogic(till).InitializeSettings();
+    QTextStream out(stdout);
+    return CardReportCommand::run(till, kind, pdfFile, out);
+}
+
 /// Whether the server already holds the named database (-1: not reachable).
 int DatabaseExists(const ConnectionSettings& cs, const QString& name, Messages& messages, const ErrorLog& log)
 {
@@ -214,7 +240,8 @@ int UpgradeDatabaseCommand(const ConnectionSettings& cs, const QString& name, co
 bool CommandLineNeedsFonts(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--print-invoice") == 0 || qstrcmp(argv[i], "--report") == 0)
+        if (qstrcmp(argv[i], "--print-invoice") == 0 || qstrcmp(argv[i], "--report") == 0
+            || qstrcmp(argv[i], "--card-report") == 0)
             return true;
     return false;
 }
@@ -264,8 +291,12 @@ std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& mess
     QCommandLineOption reportDate(QStringLiteral("date"), QStringLiteral("The report's day, year-month-day (default today)."),
                                   QStringLiteral("y-m-d"));
     QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("CSV file for --report."), QStringLiteral("file"));
+    QCommandLineOption cardReport(QStringLiteral("card-report"),
+                                  QStringLiteral("Ask the card terminal for its x or z report (z closes its batch); "
+                                                 "the rows to the terminal, the report to the printer or --pdf."),
+                                  QStringLiteral("x|z"));
     p.addOptions({initSettings, setupDb, replaceExisting, upgradeDb, database, server, user, passwordFile, script, printInvoice, pdf,
-                  report, reportDate, csv});
+                  report, reportDate, csv, cardReport});
     // Qt's own single-dash arguments (-platform, -style, ...) belong to the
     // till's QApplication; only a mistyped "--" option of ours is an error.
     if (!p.parse(args)) {
@@ -281,7 +312,8 @@ std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& mess
     if (p.isSet(QStringLiteral("help")))
         p.showHelp();
 
-    if (!p.isSet(initSettings) && !p.isSet(setupDb) && !p.isSet(upgradeDb) && !p.isSet(printInvoice) && !p.isSet(report))
+    if (!p.isSet(initSettings) && !p.isSet(setupDb) && !p.isSet(upgradeDb) && !p.isSet(printInvoice) && !p.isSet(report)
+        && !p.isSet(cardReport))
         return std::nullopt;
 
     QDir().mkpath(AppFolder::path());
@@ -321,6 +353,8 @@ std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& mess
     if (p.isSet(report))
         return ReportCommandLine(settings, messages, log, p.value(database), p.value(report), p.value(reportDate),
                                  p.value(csv), p.value(pdf));
+    if (p.isSet(cardReport))
+        return CardReportCommandLine(settings, messages, log, p.value(database), p.value(cardReport), p.value(pdf));
     if (p.isSet(printInvoice))
         return PrintInvoiceCommand(settings, messages, log, p.value(printInvoice), p.value(pdf));
     return 0;

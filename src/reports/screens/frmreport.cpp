@@ -1,5 +1,6 @@
 #include "reports/screens/frmreport.h"
 
+#include "card/cardterminal.h"
 #include "core/appfolder.h"
 #include "core/clock.h"
 #include "core/messages.h"
@@ -55,6 +56,38 @@ frmReport::frmReport(TillContext& till, Printer* printer, QWidget* parent)
 }
 
 frmReport::~frmReport() = default;
+
+void frmReport::setCardTerminal(CardTerminal* card)
+{
+    m_card = card;
+    if (m_card)
+        connect(m_card, &CardTerminal::cardReportShown, this, &frmReport::showCardReport);
+}
+
+bool frmReport::cardAvailable()
+{
+    if (m_card)
+        return true;
+    m_till.messages.ShowError(QStringLiteral("Card processing is not available on this till."));
+    return false;
+}
+
+void frmReport::showCardReport(const CardReport& report)
+{
+    ReportDocument doc;
+    doc.title = report.title;
+    ReportSection section;
+    section.columns = {{QString(), ReportColumn::Kind::Text, false},
+                       {QString(), ReportColumn::Kind::Text, false},
+                       {QString(), ReportColumn::Kind::Text, false}};
+    for (const CardReportRow& row : report.rows)
+        section.rows.append({row.label, QString(), row.value});
+    doc.sections.append(section);
+    m_reports->ReportKind = report.z ? ReportsLogic::CardZ : ReportsLogic::CardX;
+    lblTitle->setText(report.title);
+    m_model->setDocument(doc);
+    chtTakings->setVisible(false);
+}
 
 QPushButton* frmReport::makeButton(const char* name, const char* caption, const char* role)
 {
@@ -244,8 +277,9 @@ void frmReport::XClicked()
     else if (profitSelected())
         m_reports->XReportProfit();
     else {
-        // The card terminal's reports are not built yet.
-        m_till.messages.ShowInfo(QStringLiteral("Card reports are not available yet"));
+        // The terminal's answer comes later and fills the grid.
+        if (cardAvailable())
+            m_card->RequestCardXReport();
         return;
     }
     refresh();
@@ -256,7 +290,10 @@ void frmReport::ZClicked()
     if (profitSelected())
         return; // there is no profit Z report
     if (!saleSelected()) {
-        m_till.messages.ShowInfo(QStringLiteral("Card reports are not available yet"));
+        // The terminal closes its batch and the report prints as it comes.
+        if (cardAvailable()
+            && m_till.messages.AskConfirm(QStringLiteral("Are you sure to get credit/debit card Z report ?")) == Messages::Yes)
+            m_card->RequestCardZReport();
         return;
     }
     const bool taken = m_reports->RequestZReport();
@@ -268,10 +305,8 @@ void frmReport::ZClicked()
 
 bool frmReport::PrintReport()
 {
-    if (m_reports->ReportKind >= ReportsLogic::CardX) {
-        m_till.messages.ShowInfo(QStringLiteral("Card reports are not available yet"));
-        return false;
-    }
+    if (m_reports->ReportKind >= ReportsLogic::CardX)
+        return cardAvailable() && m_card->PrintCardReport();
     if (!m_printer) {
         m_till.messages.ShowError(QStringLiteral("There is no printer to print the report on."));
         return false;
@@ -282,6 +317,10 @@ bool frmReport::PrintReport()
 
 bool frmReport::ExportReport(bool pdf)
 {
+    if (m_reports->ReportKind >= ReportsLogic::CardX) {
+        m_till.messages.ShowInfo(QStringLiteral("The card terminal's report is printed with Print."));
+        return false;
+    }
     QString path;
     if (!ReportOutput::Export(*m_reports, m_till, pdf ? ReportOutput::Format::Pdf : ReportOutput::Format::Csv,
                               AppFolder::filePath(QStringLiteral("reports")), &path, pdf ? chartImage() : QImage()))

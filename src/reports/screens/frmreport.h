@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <memory>
 
+class CardTerminal;
+struct CardReport;
 class Printer;
 class QCalendarWidget;
 class QComboBox;
@@ -27,6 +29,8 @@ public:
     ~frmReport() override;
 
     ReportsLogic& reports() { return *m_reports; }
+    /// The card terminal for the "Card" reports (null: not available).
+    void setCardTerminal(CardTerminal* card);
     /// The takings chart as the PDF export draws it (null when the grid
     /// holds no weekly, monthly or annual takings report).
     QImage chartImage() const;
@@ -50,10 +54,14 @@ private:
     void refresh();
     bool profitSelected() const;
     bool saleSelected() const;
+    /// The card terminal's report in the grid: label in column 0, value in 2.
+    void showCardReport(const CardReport& report);
+    bool cardAvailable();
 
     TillContext& m_till;
     Printer* m_printer;
     std::unique_ptr<ReportsLogic> m_reports;
+    CardTerminal* m_card = nullptr;
     ReportTableModel* m_model = nullptr;
 
     QLabel* lblTitle = nullptr;

@@ -12,6 +12,7 @@ void registerReportsScreens(AppServices& app, ScreenRegistry& screens)
     // The till's printer is looked up at the first document, so a till
     // without one still starts.
     Printer& printer = app.keep(PrinterFactory::CreateTillPrinter());
-    screens.create<frmReport>(QStringLiteral("frmReport"), app.till, &printer);
+    auto* report = screens.create<frmReport>(QStringLiteral("frmReport"), app.till, &printer);
+    report->setCardTerminal(app.cardTerminal);
     screens.create<rptStock>(QStringLiteral("rptStock"), app.till, &printer);
 }
