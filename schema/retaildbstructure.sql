@@ -10,7 +10,7 @@ CREATE TABLE schemaversion (
  version INT NOT NULL PRIMARY KEY,
  applied DATETIME NOT NULL
 ) ENGINE=InnoDB;
-INSERT INTO schemaversion VALUES (3, NOW());
+INSERT INTO schemaversion VALUES (4, NOW());
 CREATE TABLE category (
  categoryid INT NOT NULL PRIMARY KEY,
  name VARCHAR(100) NOT NULL DEFAULT ''
@@ -118,7 +118,8 @@ CREATE TABLE tax (
  description VARCHAR(150) NULL,
  value DOUBLE NOT NULL DEFAULT 0,
  staff VARCHAR(100) NOT NULL DEFAULT '',
- UNIQUE KEY ux_tax_description (description)
+ realdescription VARCHAR(150) AS (IF(description = 'temp', NULL, description)) STORED,
+ UNIQUE KEY ux_tax_realdescription (realdescription)
 ) ENGINE=InnoDB;
 CREATE TABLE itemtax (
  itemid INT NOT NULL,

@@ -98,6 +98,13 @@ const QList<SchemaUpgrade::Step>& SchemaUpgrade::steps()
                          " KEY ix_invoicetill_till (till, invoiceid)"
                          ") ENGINE=InnoDB")}},
         {3, QStringLiteral("report figures kept per day"), dayTotalsStatements()},
+        // Each member of staff's unfinished tax is a 'temp' row: the
+        // descriptions of real taxes only are unique.
+        {4, QStringLiteral("placeholder taxes of several staff"),
+         {QStringLiteral("ALTER TABLE tax ADD COLUMN IF NOT EXISTS realdescription VARCHAR(150) "
+                         "AS (IF(description = 'temp', NULL, description)) STORED"),
+          QStringLiteral("ALTER TABLE tax DROP INDEX IF EXISTS ux_tax_description"),
+          QStringLiteral("ALTER TABLE tax ADD UNIQUE INDEX IF NOT EXISTS ux_tax_realdescription (realdescription)")}},
     };
     return all;
 }

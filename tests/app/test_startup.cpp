@@ -247,7 +247,9 @@ private slots:
         QVERIFY(manager->isVisible());
         QVERIFY(t.messages().errors().isEmpty());
         static_cast<QPushButton*>(child(manager, QStringLiteral("cmdTaxes")))->click();
-        QCOMPARE(t.messages().infos(), QStringList{QStringLiteral("This screen is not available yet")});
+        QVERIFY(t.messages().infos().isEmpty());
+        QVERIFY(app->screens().screen(QStringLiteral("frmTax"))->isVisible());
+        app->screens().screen(QStringLiteral("frmTax"))->hide();
         static_cast<QPushButton*>(child(manager, QStringLiteral("cmdBack")))->click();
         QVERIFY(!manager->isVisible());
         QVERIFY(app->mainMenu().isVisible());

@@ -2,8 +2,13 @@
 
 #include "backoffice/screens/frmcurrencysettings.h"
 #include "backoffice/screens/frmdepartmentsettings.h"
+#include "backoffice/screens/frmloginhistory.h"
+#include "backoffice/screens/frmmanagetaxes.h"
 #include "backoffice/screens/frmpaidinout.h"
 #include "backoffice/screens/frmsettings.h"
+#include "backoffice/screens/frmstaff.h"
+#include "backoffice/screens/frmstaffpermission.h"
+#include "backoffice/screens/frmtax.h"
 #include "core/screens/appservices.h"
 #include "core/screens/screenregistry.h"
 
@@ -17,4 +22,9 @@ void registerBackofficeScreens(AppServices& app, ScreenRegistry& screens)
                                  app.drawer);
     screens.create<frmSettings>(QStringLiteral("frmSettings"), app.till, screens, app.keypad, &app.keyboard,
                                 app.settingsFile);
+    screens.create<frmTax>(QStringLiteral("frmTax"), app.till, screens, app.keypad, &app.keyboard);
+    screens.create<frmManageTaxes>(QStringLiteral("frmManageTaxes"), app.till, screens);
+    screens.create<frmStaff>(QStringLiteral("frmStaff"), app.till, screens, app.keypad, &app.keyboard);
+    screens.create<frmStaffPermission>(QStringLiteral("frmStaffPermission"), app.till, screens);
+    screens.create<frmLoginHistory>(QStringLiteral("frmLoginHistory"), app.till, screens);
 }

@@ -5,5 +5,7 @@ class ScreenRegistry;
 
 /// Builds and registers the back-office screens of the manager functions
 /// menu (Currency Settings, keypad target 4; Department Settings; Paid IN /
-/// Paid OUT, keypad target 2; Settings, keypad target 15).
+/// Paid OUT, keypad target 2; Settings, keypad target 15;
+/// Tax, keypad target 10; Manage Taxes, opened from the item master; Staff,
+/// keypad target 7; Staff Permission; Login History).
 void registerBackofficeScreens(AppServices& app, ScreenRegistry& screens);

@@ -15,7 +15,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -51,9 +53,12 @@ MaintenanceForm::MaintenanceForm(const QString& name, const QString& heading, Sc
     inner->setContentsMargins(24, 24, 24, 24);
     inner->setSpacing(16);
     m_body = frame;
+    m_columns = new QHBoxLayout;
+    m_columns->setSpacing(24);
+    inner->addLayout(m_columns);
     m_fields = new QFormLayout;
     m_fields->setSpacing(12);
-    inner->addLayout(m_fields);
+    m_columns->addLayout(m_fields);
     m_buttons = new QHBoxLayout;
     m_buttons->setSpacing(16);
     inner->addLayout(m_buttons);
@@ -78,6 +83,8 @@ void MaintenanceForm::setKeyboard(frmKeyboard* keyboard, const Session& session)
         m_keyboard->bindTextBox(f, session);
     for (QLineEdit* f : std::as_const(m_alwaysKeyboardFields))
         m_keyboard->bindTextBox(f, keyboardAlwaysOn());
+    for (QWidget* f : std::as_const(m_keyboardAreas))
+        m_keyboard->bindTextBox(f, session);
 }
 
 void MaintenanceForm::setKeypad(Keypad& keypad, int target)
@@ -135,8 +142,27 @@ QLineEdit* MaintenanceForm::addField(const QString& name, const QString& caption
         field->installEventFilter(this);
         m_keypadFields.append({field, keypadTitle.isEmpty() ? caption : keypadTitle, money});
         break;
+    case Entry::Plain:
+        break;
     }
     return field;
+}
+
+QPlainTextEdit* MaintenanceForm::addTextArea(const QString& name, const QString& caption, int lines)
+{
+    auto* area = new QPlainTextEdit(m_body);
+    area->setObjectName(name);
+    area->setTabChangesFocus(true);
+    area->ensurePolished();
+    const int lineHeight = area->fontMetrics().lineSpacing();
+    area->setFixedHeight(lines * lineHeight + 2 * (area->frameWidth() + int(area->document()->documentMargin())));
+    auto* label = new QLabel(caption, m_body);
+    label->setBuddy(area);
+    m_fields->addRow(label, area);
+    m_keyboardAreas.append(area);
+    if (m_keyboard && m_session)
+        m_keyboard->bindTextBox(area, *m_session);
+    return area;
 }
 
 QPushButton* MaintenanceForm::addButton(const QString& name, const QString& caption)
@@ -146,6 +172,20 @@ QPushButton* MaintenanceForm::addButton(const QString& name, const QString& capt
     b->setProperty("role", QStringLiteral("menu"));
     m_buttons->addWidget(b);
     return b;
+}
+
+void MaintenanceForm::startFieldColumn()
+{
+    m_fields = new QFormLayout;
+    m_fields->setSpacing(12);
+    m_columns->addLayout(m_fields);
+}
+
+void MaintenanceForm::startButtonRow()
+{
+    m_buttons = new QHBoxLayout;
+    m_buttons->setSpacing(16);
+    static_cast<QVBoxLayout*>(m_body->layout())->addLayout(m_buttons);
 }
 
 void MaintenanceForm::closeTo(const QString& returnTo)

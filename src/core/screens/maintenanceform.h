@@ -10,6 +10,7 @@ class QComboBox;
 class QFormLayout;
 class QHBoxLayout;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class ScreenRegistry;
@@ -34,6 +35,8 @@ public:
         KeyboardAlways,
         /// Locked; the numeric keypad fills it (the screen's SKeyPadReturn).
         Keypad,
+        /// An ordinary box: typed, or filled by the scanner.
+        Plain,
     };
 
     /// `name` is the form name (objectName), `heading` the title shown.
@@ -54,6 +57,15 @@ public:
                         bool money = true);
     /// A button in the bottom row.
     QPushButton* addButton(const QString& name, const QString& caption);
+    /// A labelled box of a few lines (an address) that brings up the
+    /// on-screen keyboard like a Keyboard field.
+    QPlainTextEdit* addTextArea(const QString& name, const QString& caption, int lines = 2);
+
+    /// Fields added from now on go into a new column beside the last one
+    /// (a screen with many fields).
+    void startFieldColumn();
+    /// Buttons added from now on go into a new row below the last one.
+    void startButtonRow();
 
     /// The field the keypad is filling (null when none).
     QLineEdit* keypadField() const { return m_keypadField; }
@@ -80,9 +92,11 @@ private:
     int m_keypadTarget = -1;
     QList<QLineEdit*> m_keyboardFields;
     QList<QLineEdit*> m_alwaysKeyboardFields;
+    QList<QWidget*> m_keyboardAreas;
     QList<KeypadField> m_keypadFields;
     QLineEdit* m_keypadField = nullptr;
     QWidget* m_body;
+    QHBoxLayout* m_columns;
     QFormLayout* m_fields;
     QHBoxLayout* m_buttons;
 };
