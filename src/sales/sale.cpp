@@ -14,15 +14,7 @@
 #include "core/tillevents.h"
 #include "devices/poledisplay.h"
 
-#include <cmath>
-
 namespace {
-const QString SubTotalCaption = QStringLiteral("Sub Total");
-constexpr int MaxUnits = 32767;
-// Beyond this many pence further digits are ignored, so the typed amount
-// never loses its last digits to rounding.
-constexpr qint64 MaxTypedPence = 9'999'999'999LL;
-
 QString lineText(int units, const QString& description)
 {
     return units < 2 ? description : QStringLiteral("%1 X %2").arg(units).arg(description);
@@ -30,11 +22,15 @@ QString lineText(int units, const QString& description)
 } // namespace
 
 Sale::Sale(TillContext& till, PoleDisplay& pole, Keypad& keypad, QObject* parent)
-    : QObject(parent), m_till(till), m_pole(pole), m_keypad(keypad), m_grid(this)
+    : QObject(parent),
+      m_till(till),
+      m_keypad(keypad),
+      m_view(pole),
+      m_basket(this),
+      m_tender(till, keypad, m_entry, m_basket, m_view, [this] { ClearAll(); })
 {
-    DepartmentNames = defaultDepartmentNames();
-    NoteCaptions = {QStringLiteral("50.00"), QStringLiteral("20.00"), QStringLiteral("10.00"), QStringLiteral("5.00")};
-    NoteValues = {50, 20, 10, 5};
+    connect(&m_view, &SalePresenter::changed, this, &Sale::changed);
+    connect(&m_view, &SalePresenter::keypadRequested, this, &Sale::keypadRequested);
 
     // Department and note keys follow the back office without a restart.
     connect(&till.events, &TillEvents::catalogueChanged, this, [this](TillEvents::Catalogue what) {
@@ -47,28 +43,21 @@ Sale::Sale(TillContext& till, PoleDisplay& pole, Keypad& keypad, QObject* parent
     connect(&till.events, &TillEvents::settingsChanged, this, [this] {
         if (m_till.session.InvoiceOpen)
             return;
-        m_cashBackKeyEnabled = m_till.session.CashbackEnabled;
+        m_view.setCashBackKeyEnabled(m_till.session.CashbackEnabled);
         emit changed();
     });
 }
 
 Sale::~Sale() = default;
 
-QStringList Sale::defaultDepartmentNames()
+SaleSnapshot Sale::snapshot() const
 {
-    QStringList names = {QStringLiteral("Grocery"),         QStringLiteral("Alcohol"),
-                         QStringLiteral("Tobacco"),         QStringLiteral("Soft Drinks"),
-                         QStringLiteral("Confectionary"),   QStringLiteral("News Magazine"),
-                         QStringLiteral("Oyster"),          QStringLiteral("Pay Zone"),
-                         QStringLiteral("Lottery"),         QStringLiteral("Meat Fish Frozened"),
-                         QStringLiteral("Greeting Cards"),  QStringLiteral("Stationary"),
-                         QStringLiteral("Baby Care"),       QStringLiteral("Pet Care"),
-                         QStringLiteral("Medicine"),        QStringLiteral("Cosmetics"),
-                         QStringLiteral("Calling Cards"),   QStringLiteral("Dairy Product"),
-                         QStringLiteral("Fruits Vegetable"), QStringLiteral("Backery")};
-    for (int n = 21; n <= DepartmentCount; ++n)
-        names << QStringLiteral("Department %1").arg(n);
-    return names;
+    SaleSnapshot s;
+    m_entry.fill(s);
+    m_basket.fill(s);
+    s.SuspendedInvoiceId = m_suspendedInvoiceId;
+    s.SelectedRow = m_selectedRow;
+    return s;
 }
 
 QString Sale::unexpectedError(int code)
@@ -81,74 +70,70 @@ void Sale::reportFailure(const DbError& e, const QString& shown)
     m_till.db.reportQueryFailure(e, shown);
 }
 
-void Sale::setDisplay(const QString& caption, const QString& amount)
+void Sale::askKeypad(int action)
 {
-    m_display1 = caption;
-    m_display2 = amount;
-    emit changed();
+    m_entry.setPendingAction(action);
+    m_keypad.KeypadTarget = Keypad::Sales;
+    emit keypadRequested();
 }
 
 // ---- Loading ---------------------------------------------------------------
 
 void Sale::Load()
 {
-    ItemsMode = false;
-    scanModesOff();
+    m_entry.setItemsMode(false);
+    m_entry.scanModesOff();
     LoadMenus();
     LoadNotes();
     m_till.session.InvoiceOpen = false;
-    LineCount = 0;
+    m_basket.resetForLoad();
     m_keypad.Result.Quantity = 1;
-    saleunits = 1;
+    m_entry.resetUnits();
     FindSuspendedSale();
-    SaleCustomerId = 0;
-    CustomerCreditLimit = 0;
     DisableTenderButtons();
-    m_cashBackKeyEnabled = m_till.session.CashbackEnabled;
+    m_view.setCashBackKeyEnabled(m_till.session.CashbackEnabled);
     ResumeUnfinishedSale();
     emit changed();
 }
 
 void Sale::LoadMenus()
 {
-    DepartmentNames = defaultDepartmentNames();
+    QStringList names = SaleEntry::defaultDepartmentNames();
     try {
-        const Rows rows = m_till.db.query(QStringLiteral("select * from category"));
-        for (const Row& r : rows) {
-            const qint64 id = r.integer(QStringLiteral("categoryid"));
-            if (id < 1 || id > DepartmentCount) {
+        for (const LineStore::Department& d : LineStore(m_till.db).Departments()) {
+            if (d.id < 1 || d.id > DepartmentCount) {
                 m_till.messages.ShowError(QStringLiteral("Department %1 is not a department of the till (1 to %2)")
-                                              .arg(id)
+                                              .arg(d.id)
                                               .arg(DepartmentCount));
                 break;
             }
-            DepartmentNames[int(id - 1)] = r.text(QStringLiteral("name"));
+            names[int(d.id - 1)] = d.name;
         }
     } catch (const DbError& e) {
         reportFailure(e, e.text());
     }
+    m_entry.setDepartmentNames(names);
     emit changed();
 }
 
 void Sale::LoadNotes()
 {
-    NoteCaptions = {QStringLiteral("50.00"), QStringLiteral("20.00"), QStringLiteral("10.00"), QStringLiteral("5.00")};
-    NoteValues = {50, 20, 10, 5};
+    QStringList captions = SaleEntry::defaultNoteCaptions();
+    std::array<int, NoteCount> values = SaleEntry::defaultNoteValues();
     try {
-        const Rows rows = m_till.db.query(QStringLiteral("select * from note"));
-        for (const Row& r : rows) {
-            const qint64 id = r.integer(QStringLiteral("noteid"));
-            if (id < 1 || id > NoteCount) {
+        for (const LineStore::Note& n : LineStore(m_till.db).Notes()) {
+            if (n.id < 1 || n.id > NoteCount) {
                 m_till.messages.ShowError(
-                    QStringLiteral("Note %1 is not a note key of the till (1 to %2)").arg(id).arg(NoteCount));
+                    QStringLiteral("Note %1 is not a note key of the till (1 to %2)").arg(n.id).arg(NoteCount));
                 break;
             }
-            NoteCaptions[int(id - 1)] = r.text(QStringLiteral("description"));
-            NoteValues[size_t(id - 1)] = int(std::lround(r.number(QStringLiteral("notevalue"))));
+            captions[int(n.id - 1)] = n.caption;
+            values[size_t(n.id - 1)] = n.value;
         }
     } catch (const DbError& e) {
         reportFailure(e, e.text());
     }
+    m_entry.setNotes(captions, values);
     emit changed();
 }
 
@@ -158,69 +143,30 @@ bool Sale::OpenSaleForNewLine()
 {
     if (!CreateInvoice(m_till))
         return false;
-    DropAdjustments();
+    m_basket.dropAdjustments();
     m_till.session.InvoiceOpen = true;
     return true;
 }
 
-void Sale::DropAdjustments()
-{
-    CardCharge = 0;
-    RemoveCardChargeRows();
-    // A discount no longer applies once the basket changes; its row goes too,
-    // so the grid never shows a discount that is not counted.
-    DiscountAmount = 0;
-    RemoveDiscountRows();
-    // Also when no line follows (an inquiry, a refused price), the net total
-    // must not keep a surcharge or discount that is gone.
-    NetTotal = SubTotal;
-}
-
 bool Sale::AddItemLine(double price, int failureCode)
 {
-    Session& s = m_till.session;
-    Database& db = m_till.db;
-    const int units = saleunits;
-    const QDate today = m_till.clock.now().date();
-    const int packunits = CurrentItem.packunits > 0 ? CurrentItem.packunits : 1;
-    const QString code = CurrentItem.barcode;
+    const int units = m_entry.units();
+    const SaleItem item = m_entry.item();
     // The line's amount is made here, in whole pence, and kept as made.
     const double lineTotal = Fmt::RoundMoney(units * price);
     try {
-        Transaction tx(db);
-        db.ExecuteSql(QStringLiteral("insert into sale(invoiceid,barcode,category,description,unitprice,units,"
-                                     "totalamount,date,voidcancel,costprice) values(?,?,?,?,?,?,?,?,0,?)"),
-                      {s.CurrentInvoiceId, code, CurrentItem.category, CurrentItem.description, price, units,
-                       lineTotal, today, CurrentItem.costprice / packunits});
-        const Rows counted = db.query(QStringLiteral("select * from tempitems where invoiceid=? and barcode=?"),
-                                      {s.CurrentInvoiceId, code});
-        if (counted.isEmpty()) {
-            db.ExecuteSql(QStringLiteral("insert into tempitems values(?,?,?,?)"),
-                          {s.CurrentInvoiceId, code, units, units});
-        } else {
-            const Row& r = counted.first();
-            db.ExecuteSql(QStringLiteral("update tempitems set total=?, remain=? where invoiceid=? and barcode=?"),
-                          {r.integer(QStringLiteral("total")) + units, r.integer(QStringLiteral("remain")) + units,
-                           s.CurrentInvoiceId, code});
-        }
-        // Stock may go below 0: the till never refuses a sale for stock.
-        db.ExecuteSql(QStringLiteral("update item set stock = stock - ? where barcode=?"), {units, code});
-        tx.commit();
+        LineStore(m_till.db).InsertItemLine(m_till.session.CurrentInvoiceId, item, price, units, lineTotal,
+                                            m_till.clock.now().date());
     } catch (const DbError& e) {
         reportFailure(e, unexpectedError(failureCode));
-        barcode.clear();
+        m_entry.clearCode();
         ClearSaleKeypad();
         emit changed();
         return false;
     }
-    LineCount += 1;
-    SubTotal = Fmt::RoundMoney(SubTotal + lineTotal);
-    NetTotal = SubTotal;
-    const QString text = lineText(units, CurrentItem.description);
-    const QString amount = Fmt::Money(lineTotal);
-    m_grid.append({QString::number(LineCount), text, amount});
-    setDisplay(text, amount);
-    m_pole.ShowPoleTwoLines(text, amount, SubTotalCaption, Fmt::Money(SubTotal));
+    const QString text = lineText(units, item.description);
+    m_basket.addLine(text, lineTotal);
+    m_view.showLine(text, Fmt::Money(lineTotal), m_basket.totals().SubTotal);
     return true;
 }
 
@@ -229,44 +175,30 @@ bool Sale::AddDepartmentLine(int department, double amount, int quantity)
     if (department < 1 || department > DepartmentCount)
         return false;
     DisableTenderButtons();
-    const QString name = DepartmentNames.value(department - 1);
-    const QDate today = m_till.clock.now().date();
+    const QString name = m_entry.departmentNames().value(department - 1);
     const double lineTotal = Fmt::RoundMoney(quantity * amount);
     // The row is written before the line is shown, so the grid never shows a
     // line the invoice does not have.
     try {
-        m_till.db.ExecuteSql(QStringLiteral("insert into sale(invoiceid,barcode,category,description,unitprice,units,"
-                                            "totalamount,date,voidcancel) values(?,'0',?,?,?,?,?,?,0)"),
-                             {m_till.session.CurrentInvoiceId, name, name, amount, quantity, lineTotal, today});
+        LineStore(m_till.db).InsertDepartmentLine(m_till.session.CurrentInvoiceId, name, amount, quantity,
+                                                  lineTotal, m_till.clock.now().date());
     } catch (const DbError& e) {
         reportFailure(e, QStringLiteral("The department sale could not be saved. Nothing was added."));
         return false;
     }
-    LineCount += 1;
-    SubTotal = Fmt::RoundMoney(SubTotal + lineTotal);
     const QString text = lineText(quantity, name);
-    const QString shown = Fmt::Money(lineTotal);
-    m_grid.append({QString::number(LineCount), text, shown});
-    setDisplay(text, shown);
-    m_pole.ShowPoleTwoLines(text, shown, SubTotalCaption, Fmt::Money(SubTotal));
-    LastDepartment = department;
-    LastDepartmentAmount = amount;
+    m_basket.addLine(text, lineTotal);
+    m_view.showLine(text, Fmt::Money(lineTotal), m_basket.totals().SubTotal);
+    m_entry.rememberDepartment(department, amount);
     return true;
 }
 
 // ---- Scanner -----------------------------------------------------------
 
-void Sale::scanModesOff()
-{
-    PriceInquiryMode = false;
-    StockInquiryMode = false;
-    PriceReductionMode = false;
-}
-
 void Sale::resetAfterCode()
 {
-    barcode.clear();
-    scanModesOff();
+    m_entry.clearCode();
+    m_entry.scanModesOff();
     ClearSaleKeypad();
     emit changed();
 }
@@ -277,30 +209,23 @@ void Sale::ProcessBarcode(int keyCode)
     s.QueryFailed = 0;
     DisableTenderButtons();
     if (keyCode != LineFeed) {
-        barcode.append(QChar(keyCode));
+        m_entry.appendToCode(QChar(keyCode));
         return;
     }
     if (cardBusy()) {
-        barcode.clear();
+        m_entry.clearCode();
         return;
     }
-    if (barcode.size() > 15) {
+    if (m_entry.code().size() > 15) {
         // A customer's loyalty card, not a product.
         if (s.InvoiceOpen) {
             try {
-                const Rows rows = m_till.db.query(
-                    QStringLiteral("select customerid,credit,creditlimit from customer where barcode=?"), {barcode});
-                if (rows.isEmpty()) {
+                const std::optional<SaleCustomer> c =
+                    LineStore(m_till.db).AttachCustomerByCard(s.CurrentInvoiceId, m_entry.code());
+                if (!c)
                     m_till.messages.ShowError(QStringLiteral("Could not identify customer"));
-                } else {
-                    const Row& r = rows.first();
-                    const qint64 customerid = r.integer(QStringLiteral("customerid"));
-                    m_till.db.ExecuteSql(QStringLiteral("update invoice set customerid=? where invoiceid=?"),
-                                         {customerid, s.CurrentInvoiceId});
-                    SaleCustomerId = customerid;
-                    CustomerCredit = r.number(QStringLiteral("credit"));
-                    CustomerCreditLimit = r.number(QStringLiteral("creditlimit"));
-                }
+                else
+                    m_basket.setCustomer(c->customerid, c->credit, c->creditlimit);
             } catch (const DbError& e) {
                 reportFailure(e, unexpectedError(7));
             }
@@ -318,8 +243,9 @@ void Sale::finishCode()
     try {
         // Looked up before the sale is opened, so an unknown code leaves no
         // empty invoice behind.
-        const Rows rows = m_till.db.query(QStringLiteral("select * from item where barcode=?"), {barcode});
-        if (rows.isEmpty()) {
+        QString stock;
+        const std::optional<SaleItem> found = LineStore(m_till.db).FindItem(m_entry.code(), &stock);
+        if (!found) {
             m_till.messages.ShowError(QStringLiteral("Product not found in database"));
             resetAfterCode();
             return;
@@ -328,35 +254,28 @@ void Sale::finishCode()
             resetAfterCode();
             return;
         }
-        const Row& r = rows.first();
-        CurrentItem.barcode = barcode;
-        CurrentItem.costprice = r.number(QStringLiteral("costprice"));
-        CurrentItem.packunits = int(r.integer(QStringLiteral("packunits")));
-        CurrentItem.unitprice = r.number(QStringLiteral("unitprice"));
-        CurrentItem.description = r.text(QStringLiteral("description"));
-        CurrentItem.category = r.text(QStringLiteral("category"));
-        if (PriceInquiryMode) {
-            const QString price = Fmt::Money(CurrentItem.unitprice);
+        m_entry.setItem(*found);
+        const SaleItem& item = m_entry.item();
+        if (m_entry.priceInquiry()) {
+            const QString price = Fmt::Money(item.unitprice);
             setDisplay(QStringLiteral("PRICE"), price);
-            m_pole.DisplayItemOnly(QStringLiteral("Price"), price);
-            scanModesOff();
-        } else if (StockInquiryMode) {
-            setDisplay(QStringLiteral("STOCK"), r.text(QStringLiteral("stock")));
-            scanModesOff();
-        } else if (PriceReductionMode) {
+            pole().DisplayItemOnly(QStringLiteral("Price"), price);
+            m_entry.scanModesOff();
+        } else if (m_entry.stockInquiry()) {
+            setDisplay(QStringLiteral("STOCK"), stock);
+            m_entry.scanModesOff();
+        } else if (m_entry.priceReduction()) {
             // The product waits for its price as the current item; the
             // scanner's buffer is free for the next code meanwhile.
-            barcode.clear();
-            setDisplay(QStringLiteral("ACTUAL PRICE"), Fmt::Money(CurrentItem.unitprice));
-            PendingKeypadAction = ReducedPriceAction;
-            m_keypad.KeypadTarget = Keypad::Sales;
-            emit keypadRequested();
+            m_entry.clearCode();
+            setDisplay(QStringLiteral("ACTUAL PRICE"), Fmt::Money(item.unitprice));
+            askKeypad(ReducedPriceAction);
             return;
         } else {
-            AddItemLine(CurrentItem.unitprice, 6);
+            AddItemLine(item.unitprice, 6);
         }
         ClearSaleKeypad();
-        barcode.clear();
+        m_entry.clearCode();
         emit changed();
     } catch (const DbError& e) {
         resetAfterCode();
@@ -366,7 +285,7 @@ void Sale::finishCode()
 
 void Sale::SellItem(const QString& itemBarcode)
 {
-    barcode = itemBarcode;
+    m_entry.setCode(itemBarcode);
     ProcessBarcode(LineFeed);
 }
 
@@ -378,7 +297,7 @@ void Sale::SKeyPadReturn()
         return;
     const KeypadResult result = m_keypad.Result;
     const bool open = m_till.session.InvoiceOpen;
-    const int action = PendingKeypadAction;
+    const int action = m_entry.pendingAction();
     if (open && isTenderAction(action)) {
         TenderKeypadReturn(action, result.Value);
         return;
@@ -386,22 +305,22 @@ void Sale::SKeyPadReturn()
     if (open && action == ReducedPriceAction) {
         // Only a product still waiting for its reduced price is sold: not
         // once the reduction was cancelled or a refused price let it go.
-        if (!PriceReductionMode || CurrentItem.barcode.isEmpty())
+        if (!m_entry.priceReduction() || m_entry.item().barcode.isEmpty())
             return;
         if (result.Value <= 0) {
-            CurrentItem.barcode.clear();
+            m_entry.forgetItem();
             m_till.messages.ShowError(QStringLiteral("Please enter valid amount"));
             return;
         }
-        if (result.Value >= CurrentItem.unitprice) {
-            CurrentItem.barcode.clear();
+        if (result.Value >= m_entry.item().unitprice) {
+            m_entry.forgetItem();
             m_till.messages.ShowError(QStringLiteral("Reduction price should less than actual price"));
             return;
         }
-        PriceReductionMode = false;
+        m_entry.endPriceReduction();
         AddItemLine(result.Value, 2);
         ClearSaleKeypad();
-        barcode.clear();
+        m_entry.clearCode();
         emit changed();
         return;
     }
@@ -412,16 +331,15 @@ void Sale::SKeyPadReturn()
     if (OpenSaleForNewLine() && result.Value > 0)
         AddDepartmentLine(action, result.Value, result.Quantity);
     m_keypad.ResetKeypad();
-    NetTotal = SubTotal;
+    m_basket.resetNetTotal();
     emit changed();
 }
 
 void Sale::typedDepartmentLine(int department)
 {
     if (OpenSaleForNewLine())
-        AddDepartmentLine(department, SaleKeypadAmount, saleunits);
-    saleunits = 1;
-    SaleKeypadAmount = 0;
+        AddDepartmentLine(department, m_entry.typedAmount(), m_entry.units());
+    m_entry.clearTyped();
 }
 
 void Sale::DepartmentKey(int index)
@@ -430,132 +348,109 @@ void Sale::DepartmentKey(int index)
         return;
     if (index < 0 || index >= DepartmentCount)
         return;
-    if (ItemsMode) {
-        emit itemsPageRequested(DepartmentNames.value(index));
+    if (m_entry.itemsMode()) {
+        emit itemsPageRequested(m_entry.departmentNames().value(index));
         return;
     }
     const int department = index + 1;
-    PendingKeypadAction = department;
-    if (SaleKeypadAmount > 0) {
+    m_entry.setPendingAction(department);
+    if (m_entry.typedAmount() > 0) {
         typedDepartmentLine(department);
-    } else if (LastDepartmentAmount > 0 && LastDepartment == department) {
+    } else if (m_entry.lastDepartmentAmount() > 0 && m_entry.lastDepartment() == department) {
         // The same department again with nothing typed repeats its amount.
-        SaleKeypadAmount = LastDepartmentAmount;
+        m_entry.setTypedAmount(m_entry.lastDepartmentAmount());
         typedDepartmentLine(department);
     } else {
         m_keypad.KeypadTarget = Keypad::Sales;
         emit keypadRequested();
         return;
     }
-    NetTotal = SubTotal;
+    m_basket.resetNetTotal();
     emit changed();
 }
 
 void Sale::ToggleItemsMode()
 {
-    ItemsMode = !ItemsMode;
+    m_entry.toggleItemsMode();
     emit changed();
 }
 
 QList<SaleItemButton> Sale::LoadItems(const QString& departmentName)
 {
-    QList<SaleItemButton> buttons;
     try {
-        const Rows rows = m_till.db.query(QStringLiteral("select barcode,description,unitprice from item where category=? "
-                                                         "and addtopos=1 order by itemcode limit 35"),
-                                          {departmentName});
-        for (const Row& r : rows)
-            buttons.append({r.text(QStringLiteral("barcode")), r.text(QStringLiteral("description")),
-                            r.number(QStringLiteral("unitprice"))});
+        return LineStore(m_till.db).ItemButtons(departmentName, ItemButtonCount);
     } catch (const DbError& e) {
         reportFailure(e, e.text());
     }
-    return buttons;
+    return {};
 }
 
 // ---- Digit keys ---------------------------------------------------------
 
-void Sale::setKeypadAmount(double pounds)
-{
-    SaleKeypadAmount = pounds;
-    m_display1.clear();
-    m_display2 = Fmt::Money(SaleKeypadAmount);
-    emit changed();
-}
-
-// Amounts are typed in pence; working in whole pence keeps 1, 2, 5 exactly 1.25.
 void Sale::DigitKey(int digit)
 {
     if (digit < 0 || digit > 9)
         return;
-    const qint64 pence = std::llround(SaleKeypadAmount * 100);
-    const qint64 next = pence * 10 + digit;
-    setKeypadAmount(double(next > MaxTypedPence ? pence : next) / 100.0);
+    m_entry.digit(digit);
+    m_view.showTyped(m_entry.typedAmount());
 }
 
 void Sale::DoubleZeroKey()
 {
-    const qint64 pence = std::llround(SaleKeypadAmount * 100);
-    const qint64 next = pence * 100;
-    setKeypadAmount(double(next > MaxTypedPence ? pence : next) / 100.0);
+    m_entry.doubleZero();
+    m_view.showTyped(m_entry.typedAmount());
 }
 
 void Sale::BackSlashKey()
 {
-    setKeypadAmount(double(std::llround(SaleKeypadAmount * 100) / 10) / 100.0);
+    m_entry.backspace();
+    m_view.showTyped(m_entry.typedAmount());
 }
 
 void Sale::ClearKey()
 {
-    SaleKeypadAmount = 0;
-    salepercent = 0;
-    saleunits = 1;
+    m_entry.clear();
     setDisplay(QString(), QString());
 }
 
 void Sale::TimesKey()
 {
-    if (SaleKeypadAmount > 0) {
-        const qint64 units = std::llround(SaleKeypadAmount * 100);
-        if (units > MaxUnits) {
-            m_till.messages.ShowError(QStringLiteral("The quantity should not be more than %1").arg(MaxUnits));
-            return;
-        }
-        saleunits = int(units);
-        SaleKeypadAmount = 0;
-        setDisplay(QStringLiteral("%1 X").arg(saleunits), QString());
-    } else {
-        saleunits = 1;
+    switch (m_entry.times()) {
+    case SaleEntry::Times::TooMany:
+        m_till.messages.ShowError(QStringLiteral("The quantity should not be more than %1").arg(SaleEntry::MaxUnits));
+        return;
+    case SaleEntry::Times::Units:
+        setDisplay(QStringLiteral("%1 X").arg(m_entry.units()), QString());
+        return;
+    case SaleEntry::Times::Reset:
         emit changed();
+        return;
     }
 }
 
 void Sale::ClearSaleKeypad()
 {
-    SaleKeypadAmount = 0;
-    saleunits = 1;
+    m_entry.clearTyped();
 }
 
 // ---- Scan modes and customer ---------------------------------------------
 
 void Sale::PriceInquiry()
 {
-    PriceInquiryMode = true;
+    m_entry.startPriceInquiry();
     emit changed();
 }
 
 void Sale::StockInquiry()
 {
-    StockInquiryMode = true;
+    m_entry.startStockInquiry();
     emit changed();
 }
 
 void Sale::PriceReduct()
 {
-    PriceReductionMode = !PriceReductionMode;
-    // A product waiting for a reduced price needs a new scan now.
-    CurrentItem.barcode.clear();
-    setDisplay(PriceReductionMode ? QStringLiteral("PRICE REDUCTION") : QStringLiteral("CANCEL REDUCTION"), QString());
+    const bool on = m_entry.togglePriceReduction();
+    setDisplay(on ? QStringLiteral("PRICE REDUCTION") : QStringLiteral("CANCEL REDUCTION"), QString());
 }
 
 void Sale::SetCustomer(qint64 customerid)
@@ -565,21 +460,16 @@ void Sale::SetCustomer(qint64 customerid)
     Session& s = m_till.session;
     if (!s.InvoiceOpen)
         return;
-    SaleCustomerId = customerid;
     try {
-        const Rows rows =
-            m_till.db.query(QStringLiteral("select credit,creditlimit from customer where customerid=?"), {customerid});
-        if (rows.isEmpty()) {
-            SaleCustomerId = 0;
-            m_till.messages.ShowError(QStringLiteral("Could not identify customer"));
+        const std::optional<SaleCustomer> c = LineStore(m_till.db).AttachCustomer(s.CurrentInvoiceId, customerid);
+        if (c) {
+            m_basket.setCustomer(c->customerid, c->credit, c->creditlimit);
         } else {
-            m_till.db.ExecuteSql(QStringLiteral("update invoice set customerid=? where invoiceid=?"),
-                                 {customerid, s.CurrentInvoiceId});
-            CustomerCredit = rows.first().number(QStringLiteral("credit"));
-            CustomerCreditLimit = rows.first().number(QStringLiteral("creditlimit"));
+            m_basket.forgetCustomer();
+            m_till.messages.ShowError(QStringLiteral("Could not identify customer"));
         }
     } catch (const DbError& e) {
-        SaleCustomerId = 0;
+        m_basket.forgetCustomer();
         reportFailure(e, e.text());
     }
     emit changed();
@@ -587,52 +477,29 @@ void Sale::SetCustomer(qint64 customerid)
 
 void Sale::ClearAll()
 {
-    m_grid.clear();
-    static_cast<InvoiceTotals&>(*this) = InvoiceTotals();
-    TempCard = TempCashback = 0;
-    LineCount = 0;
-    SaleCustomerId = 0;
-    LastDepartment = 0;
-    LastDepartmentAmount = 0;
-    ClearSaleKeypad();
+    m_basket.clear();
+    m_entry.endSale();
     m_till.session.CurrentInvoiceId = 0;
-    PriceInquiryMode = false;
-    PriceReductionMode = false;
-    CurrentItem.barcode.clear();
     // A tender still waiting on the keypad belonged to the sale that ended;
     // its Enter must not land on the next one.
-    if (isTenderAction(PendingKeypadAction))
-        PendingKeypadAction = 0;
+    if (isTenderAction(m_entry.pendingAction()))
+        m_entry.setPendingAction(0);
     emit changed();
 }
 
-// ---- Grid rows and tender keys -----------------------------------------
+// ---- Grid rows -----------------------------------------------------------
 
 void Sale::RemoveCardChargeRows()
 {
-    m_grid.removeWithCodePrefix(QStringLiteral("-R"));
+    grid().removeWithCodePrefix(QStringLiteral("-R"));
 }
 
 void Sale::RemoveLayawayRows()
 {
-    m_grid.removeWithCodePrefix(QStringLiteral("-L"));
+    grid().removeWithCodePrefix(QStringLiteral("-L"));
 }
 
 void Sale::RemoveDiscountRows()
 {
-    m_grid.removeWithCodePrefix(QStringLiteral("-S"));
-}
-
-void Sale::EnableTenderButtons()
-{
-    m_tenderButtonsEnabled = true;
-    emit changed();
-}
-
-void Sale::DisableTenderButtons()
-{
-    if (!m_tenderButtonsEnabled)
-        return;
-    m_tenderButtonsEnabled = false;
-    emit changed();
+    grid().removeWithCodePrefix(QStringLiteral("-S"));
 }

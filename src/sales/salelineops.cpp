@@ -37,11 +37,6 @@ qint64 pence(double pounds)
 
 } // namespace
 
-void Sale::SelectRow(int row)
-{
-    SelectedRow = row;
-}
-
 void Sale::Void()
 {
     if (cardBusy())
@@ -49,14 +44,15 @@ void Sale::Void()
     DisableTenderButtons();
     Session& s = m_till.session;
     s.QueryFailed = 0;
-    if (!s.InvoiceOpen || m_grid.isEmpty()) {
+    if (!s.InvoiceOpen || grid().isEmpty()) {
         m_till.messages.ShowError(QStringLiteral("Invalid operation."));
         return;
     }
-    const int index = SelectedRow >= 0 && SelectedRow < m_grid.size() ? SelectedRow : 0;
-    const GridRow row = m_grid.row(index);
+    const int index = m_selectedRow >= 0 && m_selectedRow < grid().size() ? m_selectedRow : 0;
+    const GridRow row = grid().row(index);
     const double amount = row.amount.toDouble();
-    switch (CheckVoidItem(row.code)) {
+    const VoidRowKind kind = CheckVoidItem(row.code);
+    switch (kind) {
     case VoidRowKind::None:
         return;
     case VoidRowKind::Tax:
@@ -66,37 +62,21 @@ void Sale::Void()
     case VoidRowKind::CardPayment:
         m_till.messages.ShowError(QStringLiteral("Card payment cannot be cancelled"));
         return;
-    case VoidRowKind::Cash:
-        CashPaid = Fmt::RoundMoney(CashPaid - amount);
-        break;
-    case VoidRowKind::Coupon:
-        CouponPaid = Fmt::RoundMoney(CouponPaid - amount);
-        break;
-    case VoidRowKind::Layaway:
-        LayawayAmount = Fmt::RoundMoney(LayawayAmount - amount);
-        break;
-    case VoidRowKind::Cashback:
-        // Only the cash back still waiting for the card terminal can go.
-        if (pence(amount) != pence(TempCashback)) {
-            m_till.messages.ShowError(QStringLiteral("This cash back already gone through"));
-            return;
-        }
-        TempCashback = 0;
-        break;
-    case VoidRowKind::CardCharge:
-        NetTotal = Fmt::RoundMoney(NetTotal - CardCharge);
-        CardCharge = 0;
-        break;
-    case VoidRowKind::Discount:
-        NetTotal = Fmt::RoundMoney(NetTotal + DiscountAmount);
-        DiscountAmount = 0;
-        break;
     case VoidRowKind::Line:
         voidLine(index);
         return;
+    case VoidRowKind::Cashback:
+        // Only the cash back still waiting for the card terminal can go.
+        if (pence(amount) != pence(m_basket.pendingCashback())) {
+            m_till.messages.ShowError(QStringLiteral("This cash back already gone through"));
+            return;
+        }
+        break;
+    default:
+        break;
     }
-    m_grid.removeAt(index);
-    SelectedRow = -1;
+    m_basket.voidRow(index, kind, amount);
+    m_selectedRow = -1;
     emit changed();
 }
 
@@ -105,9 +85,9 @@ void Sale::voidLine(int index)
     // The line's sale row is found by its place among the live lines.
     int position = 0;
     for (int i = 0; i <= index; ++i)
-        if (isLineCode(m_grid.row(i).code))
+        if (isLineCode(grid().row(i).code))
             ++position;
-    if (!isLineCode(m_grid.row(index).code))
+    if (!isLineCode(grid().row(index).code))
         return;
     VoidedLine voided;
     try {
@@ -120,12 +100,11 @@ void Sale::voidLine(int index)
     // What the line added, as the invoice keeps it; the grid's text is only
     // its picture.
     const double amount = voided.totalamount;
-    SubTotal = Fmt::RoundMoney(SubTotal - amount);
-    m_pole.ShowPoleTwoLines(QStringLiteral("Void"), Fmt::Money(amount), QStringLiteral("Sub Total"),
-                            Fmt::Money(SubTotal));
-    m_grid.removeAt(index);
-    SelectedRow = -1;
-    DropAdjustments();
+    m_basket.removeLine(index, amount);
+    pole().ShowPoleTwoLines(QStringLiteral("Void"), Fmt::Money(amount), QStringLiteral("Sub Total"),
+                            Fmt::Money(m_basket.totals().SubTotal));
+    m_selectedRow = -1;
+    m_basket.dropAdjustments();
     setDisplay(QStringLiteral("VOID"), QString());
 }
 
@@ -135,31 +114,25 @@ void Sale::Suspend()
         return;
     Session& s = m_till.session;
     s.QueryFailed = 0;
-    if (!s.InvoiceOpen || SuspendedInvoiceId != 0) {
+    if (!s.InvoiceOpen || m_suspendedInvoiceId != 0) {
         m_till.messages.ShowError(
             QStringLiteral("Already an invoice suspended or current invoice not found"));
         return;
     }
-    SuspendedMoney money;
-    money.totals = invoiceTotals();
-    money.TempCashback = TempCashback;
-    money.SaleCustomerId = SaleCustomerId;
-    money.CustomerCredit = CustomerCredit;
-    money.CustomerCreditLimit = CustomerCreditLimit;
     try {
-        SuspendStore(m_till).Suspend(s.CurrentInvoiceId, m_grid.rows(), money);
+        SuspendStore(m_till).Suspend(s.CurrentInvoiceId, grid().rows(), m_basket.suspendedMoney());
     } catch (const DbError& e) {
         reportFailure(e,
                       QStringLiteral("The sale could not be suspended. It is still open, please try again."));
         return;
     }
-    SuspendedInvoiceId = s.CurrentInvoiceId;
+    m_suspendedInvoiceId = s.CurrentInvoiceId;
     s.InvoiceOpen = false;
     ClearAll();
     DisableTenderButtons();
-    SelectedRow = -1;
+    m_selectedRow = -1;
     setDisplay(QStringLiteral("SUSPENDED"), QString());
-    m_pole.DisplayItemOnly(QStringLiteral("Suspended"), QString());
+    pole().DisplayItemOnly(QStringLiteral("Suspended"), QString());
 }
 
 void Sale::Resume()
@@ -167,40 +140,32 @@ void Sale::Resume()
     if (cardBusy())
         return;
     Session& s = m_till.session;
-    if (s.InvoiceOpen || SuspendedInvoiceId <= 0)
+    if (s.InvoiceOpen || m_suspendedInvoiceId <= 0)
         return;
     s.QueryFailed = 0;
     ResumedSale back;
     try {
-        back = SuspendStore(m_till).Resume(SuspendedInvoiceId);
+        back = SuspendStore(m_till).Resume(m_suspendedInvoiceId);
     } catch (const DbError& e) {
         reportFailure(e, unexpectedError(4));
         return;
     }
     if (!back.found) {
-        SuspendedInvoiceId = 0;
+        m_suspendedInvoiceId = 0;
         m_till.messages.ShowError(QStringLiteral(
             "The suspended sale could not be found; it may have been resumed on another till"));
         emit changed();
         return;
     }
-    s.CurrentInvoiceId = SuspendedInvoiceId;
+    s.CurrentInvoiceId = m_suspendedInvoiceId;
     DisableTenderButtons();
-    for (const GridRow& row : back.rows)
-        m_grid.append(row);
-    LineCount = back.lineCount;
-    const SuspendedMoney& m = back.money;
-    restoreTotals(m.totals);
-    TempCashback = m.TempCashback;
-    SaleCustomerId = m.SaleCustomerId;
-    CustomerCredit = m.CustomerCredit;
-    CustomerCreditLimit = m.CustomerCreditLimit;
+    m_basket.restore(back);
     s.InvoiceOpen = true;
-    SuspendedInvoiceId = 0;
-    SelectedRow = -1;
+    m_suspendedInvoiceId = 0;
+    m_selectedRow = -1;
     setDisplay(QStringLiteral("RESUMED"), QString());
-    m_pole.ShowPoleTwoLines(QStringLiteral("Resumed"), QString(), QStringLiteral("Sub Total"),
-                            Fmt::Money(SubTotal));
+    pole().ShowPoleTwoLines(QStringLiteral("Resumed"), QString(), QStringLiteral("Sub Total"),
+                            Fmt::Money(m_basket.totals().SubTotal));
 }
 
 void Sale::Cancel()
@@ -215,27 +180,28 @@ void Sale::Cancel()
         return;
     // What was taken so far goes back to the customer. A layaway is no money
     // taken, and the abandoned sale must not go on the customer's account.
-    const double due = -Fmt::RoundMoney(CouponPaid + CashPaid + Card);
+    const InvoiceTotals taken = m_basket.totals();
+    const double due = -Fmt::RoundMoney(taken.CouponPaid + taken.CashPaid + taken.Card);
     try {
         Transaction work(m_till.db);
         VoidCancelStore(m_till.db).CancelInvoice(s.CurrentInvoiceId);
-        InvoiceTotals totals = invoiceTotals();
+        InvoiceTotals totals = taken;
         totals.LayawayAmount = 0;
         totals.PaymentDue = due;
-        InvoiceCompletion(m_till).SaveInvoiceTotals(s.CurrentInvoiceId, SaleCustomerId, totals);
+        InvoiceCompletion(m_till).SaveInvoiceTotals(s.CurrentInvoiceId, m_basket.customerId(), totals);
         work.commit();
     } catch (const DbError& e) {
         reportFailure(e, unexpectedError(3));
         return;
     }
     s.LastInvoiceId = s.CurrentInvoiceId;
-    PaymentDue = due;
-    setDisplay(QStringLiteral("CHANGE DUE"), Fmt::Money(std::abs(PaymentDue)));
-    m_pole.DisplayItemOnly(QStringLiteral("Change due"), Fmt::Money(std::abs(PaymentDue)));
+    m_basket.setPaymentDue(due);
+    setDisplay(QStringLiteral("CHANGE DUE"), Fmt::Money(std::abs(due)));
+    pole().DisplayItemOnly(QStringLiteral("Change due"), Fmt::Money(std::abs(due)));
     ClearAll();
     s.InvoiceOpen = false;
     DisableTenderButtons();
-    SelectedRow = -1;
+    m_selectedRow = -1;
     emit changed();
 }
 
@@ -246,8 +212,8 @@ void Sale::NoSale()
 
 void Sale::Receipt()
 {
-    if (m_receipts)
-        m_receipts->PrintLastInvoice();
+    if (InvoiceReceipts* receipts = m_tender.receipts())
+        receipts->PrintLastInvoice();
 }
 
 void Sale::Home()
@@ -282,29 +248,25 @@ bool Sale::ResumeUnfinishedSale()
         return false;
     ClearAll();
     s.CurrentInvoiceId = id;
-    for (const GridRow& row : back.rows)
-        m_grid.append(row);
-    LineCount = back.lineCount;
-    const SuspendedMoney& m = back.money;
-    restoreTotals(m.totals);
-    SaleCustomerId = m.SaleCustomerId;
-    CustomerCredit = m.CustomerCredit;
-    CustomerCreditLimit = m.CustomerCreditLimit;
+    // Tenders taken on screen were never written: no cash back comes back.
+    back.money.TempCashback = 0;
+    m_basket.restore(back);
     s.InvoiceOpen = true;
-    SelectedRow = -1;
+    m_selectedRow = -1;
     DisableTenderButtons();
     m_till.log.WriteErrorLog(QStringLiteral("Invoice %1 was left open by the last run; resumed").arg(id));
     setDisplay(QStringLiteral("RESUMED"), QString());
-    m_pole.ShowPoleTwoLines(QStringLiteral("Resumed"), QString(), QStringLiteral("Sub Total"), Fmt::Money(SubTotal));
+    pole().ShowPoleTwoLines(QStringLiteral("Resumed"), QString(), QStringLiteral("Sub Total"),
+                            Fmt::Money(m_basket.totals().SubTotal));
     return true;
 }
 
 void Sale::FindSuspendedSale()
 {
     try {
-        SuspendedInvoiceId = SuspendStore(m_till).FindSuspendedInvoice(m_till.session.TillName);
+        m_suspendedInvoiceId = SuspendStore(m_till).FindSuspendedInvoice(m_till.session.TillName);
     } catch (const DbError& e) {
-        SuspendedInvoiceId = 0;
+        m_suspendedInvoiceId = 0;
         reportFailure(e, e.text());
     }
 }

@@ -1,4 +1,4 @@
-#include "sales/sale.h"
+#include "sales/saletendering.h"
 
 #include "core/database.h"
 #include "core/errorlog.h"
@@ -9,37 +9,34 @@
 #include "core/tillcontext.h"
 #include "core/tillevents.h"
 #include "devices/cashdrawer.h"
-#include "devices/poledisplay.h"
 #include "devices/invoicereceipts.h"
+#include "devices/poledisplay.h"
+#include "sales/basket.h"
 #include "sales/cardpaymentrequests.h"
 #include "sales/invoicecompletion.h"
+#include "sales/linestore.h"
 #include "sales/offerengine.h"
+#include "sales/saleentry.h"
+#include "sales/salepresenter.h"
 #include "sales/taxengine.h"
 #include "sales/tenderrules.h"
 
 #include <cmath>
 
-// The money side of the sale: totals, adjustments, tenders and completion.
-
 namespace {
-// Every amount of the sale is whole pence, made so once by the one rule.
 double money(double pounds)
 {
     return Fmt::RoundMoney(pounds);
 }
-
-// An engine's rows take the place of the ones it gave before, at the end.
-void replaceRows(SaleGridModel& grid, bool (*isKind)(const QString&), const QList<GridRow>& rows)
-{
-    for (int i = grid.size() - 1; i >= 0; --i)
-        if (isKind(grid.row(i).code))
-            grid.removeAt(i);
-    for (const GridRow& row : rows)
-        grid.append(row);
-}
 } // namespace
 
-void Sale::setTenderDevices(CashDrawer* drawer, InvoiceReceipts* receipts, CardPaymentRequests* card)
+SaleTendering::SaleTendering(TillContext& till, Keypad& keypad, SaleEntry& entry, Basket& basket,
+                             SalePresenter& view, std::function<void()> endSale)
+    : m_till(till), m_keypad(keypad), m_entry(entry), m_basket(basket), m_view(view), m_endSale(std::move(endSale))
+{
+}
+
+void SaleTendering::setDevices(CashDrawer* drawer, InvoiceReceipts* receipts, CardPaymentRequests* card)
 {
     m_drawer = drawer;
     m_receipts = receipts;
@@ -48,36 +45,24 @@ void Sale::setTenderDevices(CashDrawer* drawer, InvoiceReceipts* receipts, CardP
         m_card->setOutcomes(this);
 }
 
-bool Sale::isTenderAction(int action)
+bool SaleTendering::isTenderAction(int action)
 {
     return action == CardChargeAction || action == LayawayAction || action == DiscountAction || action == CardAction
         || action == CouponAction || action == CashBackAction;
 }
 
-QString Sale::cardUnavailableMessage()
+QString SaleTendering::cardUnavailableMessage()
 {
     return QStringLiteral("Card processing is not available on this till. Nothing has been taken; "
                           "please take the card payment another way");
 }
 
-InvoiceTotals Sale::invoiceTotals() const
-{
-    return *this;
-}
-
-void Sale::restoreTotals(const InvoiceTotals& t)
-{
-    const double due = PaymentDue;
-    static_cast<InvoiceTotals&>(*this) = t;
-    PaymentDue = due;
-}
-
-QString Sale::cardBusyMessage()
+QString SaleTendering::cardBusyMessage()
 {
     return QStringLiteral("Already a Credit/Debit card transaction is in process");
 }
 
-bool Sale::cardBusy()
+bool SaleTendering::cardBusy()
 {
     if (!m_cardWaiting)
         return false;
@@ -85,7 +70,7 @@ bool Sale::cardBusy()
     return true;
 }
 
-bool Sale::requireOpenInvoice()
+bool SaleTendering::requireOpenInvoice()
 {
     if (m_till.session.InvoiceOpen)
         return true;
@@ -95,35 +80,35 @@ bool Sale::requireOpenInvoice()
 
 // The typed amount when there is one; otherwise the keypad is asked for and
 // the action finishes at its Enter.
-bool Sale::typedAmountOrKeypad(int action, double* amount)
+bool SaleTendering::typedAmountOrKeypad(int action, double* amount)
 {
-    if (SaleKeypadAmount > 0) {
-        *amount = SaleKeypadAmount;
+    if (m_entry.typedAmount() > 0) {
+        *amount = m_entry.typedAmount();
         return true;
     }
     askKeypad(action);
     return false;
 }
 
-void Sale::askKeypad(int action)
+void SaleTendering::askKeypad(int action)
 {
-    PendingKeypadAction = action;
+    m_entry.setPendingAction(action);
     m_keypad.KeypadTarget = Keypad::Sales;
-    emit keypadRequested();
+    m_view.requestKeypad();
 }
 
-bool Sale::requireTenderKeysOpen()
+bool SaleTendering::requireTenderKeysOpen()
 {
-    if (m_tenderButtonsEnabled)
+    if (m_view.tenderKeysEnabled())
         return true;
     // Whoever calls (a stale keypad Enter, a late card approval), no money is
     // taken on offer and tax totals the basket has moved away from.
     m_till.messages.ShowError(TenderRules::netTotalFirstMessage());
-    emit changed();
+    m_view.refresh();
     return false;
 }
 
-void Sale::tenderKey(int action, void (Sale::*tender)(double))
+void SaleTendering::tenderKey(int action, void (SaleTendering::*tender)(double))
 {
     if (cardBusy())
         return;
@@ -134,75 +119,60 @@ void Sale::tenderKey(int action, void (Sale::*tender)(double))
         (this->*tender)(amount);
 }
 
-void Sale::showTender(const QString& caption, const QString& poleCaption, double amount)
-{
-    setDisplay(caption, Fmt::Money(amount));
-    m_pole.DisplayItemOnly(poleCaption, Fmt::Money(amount));
-}
-
 // ---- Totals -------------------------------------------------------------
 
-bool Sale::CalculateOfferAndTaxes()
+bool SaleTendering::CalculateOfferAndTaxes()
 {
     const qint64 invoiceId = m_till.session.CurrentInvoiceId;
     const OfferEngine::Result offers = OfferEngine(m_till).CalculateOffer(invoiceId);
     if (!offers.ok)
         return false;
-    replaceRows(m_grid, OfferEngine::isOfferRow, offers.rows);
-    OfferTotal = offers.OfferTotal;
+    m_basket.setOffers(offers.rows, offers.OfferTotal);
 
     const TaxEngine::Result taxes = TaxEngine(m_till).CalculateTaxes(invoiceId);
     if (!taxes.ok)
         return false;
-    replaceRows(m_grid, TaxEngine::isTaxRow, taxes.rows);
-    TotalTax = taxes.TotalTax;
+    m_basket.setTaxes(taxes.rows, taxes.TotalTax);
     return true;
 }
 
-void Sale::UpdatePaymentDue()
-{
-    PaymentDue = TenderRules::PaymentDue(*this);
-}
-
-void Sale::NetTotalKey()
+void SaleTendering::NetTotalKey()
 {
     if (cardBusy())
         return;
     if (!requireOpenInvoice())
         return;
-    ClearSaleKeypad();
+    m_entry.clearTyped();
     // Money is taken only on totals the engines have just worked out.
     if (!CalculateOfferAndTaxes()) {
-        emit changed();
+        m_view.refresh();
         return;
     }
-    NetTotal = money(NetTotal + DiscountAmount);
-    DiscountAmount = 0;
-    RemoveDiscountRows();
-    EnableTenderButtons();
-    showTender(QStringLiteral("NET TOTAL"), QStringLiteral("Net Total"), amountToPay());
+    m_basket.undoDiscount();
+    m_view.enableTenderKeys();
+    m_view.showTender(QStringLiteral("NET TOTAL"), QStringLiteral("Net Total"), m_basket.totals().amountToPay());
 }
 
-void Sale::PaymentDueKey()
+void SaleTendering::PaymentDueKey()
 {
     if (!requireOpenInvoice())
         return;
     if (!CalculateOfferAndTaxes()) {
-        emit changed();
+        m_view.refresh();
         return;
     }
-    UpdatePaymentDue();
-    showTender(QStringLiteral("PAYMENT DUE"), QStringLiteral("Payment Due"), PaymentDue);
+    m_basket.updatePaymentDue();
+    m_view.showTender(QStringLiteral("PAYMENT DUE"), QStringLiteral("Payment Due"), m_basket.totals().PaymentDue);
 }
 
 // ---- Cash and completion ------------------------------------------------
 
-bool Sale::nothingLeftToPay() const
+bool SaleTendering::nothingLeftToPay() const
 {
-    return TenderRules::PaymentDue(*this) <= 0;
+    return TenderRules::PaymentDue(m_basket.totals()) <= 0;
 }
 
-void Sale::CashKey()
+void SaleTendering::CashKey()
 {
     if (cardBusy())
         return;
@@ -214,38 +184,34 @@ void Sale::CashKey()
     // Once the money covers the sale (after a completion that failed, say),
     // cash typed again is the same cash again: CASH only completes.
     if (nothingLeftToPay())
-        ClearSaleKeypad();
-    if (SaleKeypadAmount > 0) {
-        const double cash = money(SaleKeypadAmount);
-        CashPaid = money(CashPaid + cash);
-        m_grid.append({QStringLiteral("-C"), QStringLiteral("Cash Payment"), Fmt::Money(cash)});
-        SaleKeypadAmount = 0;
+        m_entry.clearTyped();
+    if (m_entry.typedAmount() > 0) {
+        m_basket.addCash(m_entry.typedAmount());
+        m_entry.setTypedAmount(0);
     }
     FinalizePayment();
 }
 
-void Sale::NoteKey(int index)
+void SaleTendering::NoteKey(int index)
 {
     if (cardBusy())
         return;
-    if (!m_till.session.InvoiceOpen || index < 0 || index >= NoteCount)
+    if (!m_till.session.InvoiceOpen || index < 0 || index >= SaleEntry::NoteCount)
         return;
     if (!requireTenderKeysOpen())
         return;
-    const double value = NoteValues[size_t(index)];
+    const double value = m_entry.noteValues()[size_t(index)];
     // The note is the cash handed over; a typed amount it replaces must not
     // be added again by a later CASH.
-    ClearSaleKeypad();
+    m_entry.clearTyped();
     // With nothing left to pay the key only completes: a note pressed again
     // after a failed completion is the note already counted.
-    if (!nothingLeftToPay()) {
-        CashPaid = money(CashPaid + value);
-        m_grid.append({QStringLiteral("-C"), QStringLiteral("Cash Payment"), Fmt::Money(value)});
-    }
+    if (!nothingLeftToPay())
+        m_basket.addCash(value);
     FinalizePayment();
 }
 
-bool Sale::FinalizePayment()
+bool SaleTendering::FinalizePayment()
 {
     if (cardBusy())
         return false;
@@ -253,30 +219,31 @@ bool Sale::FinalizePayment()
     if (!s.InvoiceOpen || !requireTenderKeysOpen())
         return false;
     s.QueryFailed = 0;
-    UpdatePaymentDue();
-    if (PaymentDue > 0) {
-        showTender(QStringLiteral("CASH"), QStringLiteral("Cash"), CashPaid);
+    m_basket.updatePaymentDue();
+    const InvoiceTotals totals = m_basket.totals();
+    if (totals.PaymentDue > 0) {
+        m_view.showTender(QStringLiteral("CASH"), QStringLiteral("Cash"), totals.CashPaid);
         return false;
     }
     const qint64 invoiceId = s.CurrentInvoiceId;
-    const double change = std::abs(PaymentDue);
-    const double handOver = change + Cashback;
+    const double change = std::abs(totals.PaymentDue);
+    const double handOver = change + totals.Cashback;
     // All of the sale or none of it: on a failure the sale stays on screen,
     // unrecorded, and the cashier can complete it again.
     InvoiceCompletion completion(m_till);
-    const bool saved = completion.Complete(invoiceId, SaleCustomerId, invoiceTotals(),
+    const bool saved = completion.Complete(invoiceId, m_basket.customerId(), totals,
                                            [this, invoiceId] { OfferEngine(m_till).SaveOfferDeductions(invoiceId); });
     if (!saved) {
         // The money stays on the sale as taken; the message says to press
         // CASH again, not to take it again.
-        showTender(QStringLiteral("CASH"), QStringLiteral("Cash"), CashPaid);
+        m_view.showTender(QStringLiteral("CASH"), QStringLiteral("Cash"), totals.CashPaid);
         return false;
     }
-    ClearAll();
+    m_endSale();
     s.InvoiceOpen = false;
-    DisableTenderButtons();
-    setDisplay(QStringLiteral("CHANGE DUE"), Fmt::Money(change));
-    m_pole.DisplayItemOnly(QStringLiteral("Change due"), Fmt::Money(handOver));
+    m_view.disableTenderKeys();
+    m_view.setDisplay(QStringLiteral("CHANGE DUE"), Fmt::Money(change));
+    m_view.pole().DisplayItemOnly(QStringLiteral("Change due"), Fmt::Money(handOver));
     // RECEIPT, now and later, prints this till's own invoice: with two tills
     // the newest invoice may be the other one's.
     s.LastInvoiceId = invoiceId;
@@ -288,82 +255,75 @@ bool Sale::FinalizePayment()
     return true;
 }
 
-bool Sale::SaveInvoiceTotals()
+bool SaleTendering::SaveInvoiceTotals()
 {
     try {
-        InvoiceCompletion(m_till).SaveInvoiceTotals(m_till.session.CurrentInvoiceId, SaleCustomerId, invoiceTotals());
+        InvoiceCompletion(m_till).SaveInvoiceTotals(m_till.session.CurrentInvoiceId, m_basket.customerId(),
+                                                    m_basket.totals());
         return true;
     } catch (const DbError& e) {
-        reportFailure(e, e.text());
+        m_till.db.reportQueryFailure(e, e.text());
         return false;
     }
 }
 
 // ---- Tenders and adjustments --------------------------------------------
 
-void Sale::CardKey()
+void SaleTendering::CardKey()
 {
-    tenderKey(CardAction, &Sale::cardTender);
+    tenderKey(CardAction, &SaleTendering::cardTender);
 }
 
-void Sale::cardTender(double amount)
+void SaleTendering::cardTender(double amount)
 {
     amount = money(amount);
-    SaleKeypadAmount = 0;
+    m_entry.setTypedAmount(0);
     if (m_till.session.CardProcess) {
         if (!m_card) {
             m_till.messages.ShowError(cardUnavailableMessage());
-            emit changed();
+            m_view.refresh();
             return;
         }
-        TempCard = amount;
+        m_basket.setPendingCard(amount);
         m_cardWaiting = true;
-        emit changed();
+        m_view.refresh();
         // The card total changes only when the terminal approves; the
         // outcome may come before this returns (no connection at all).
-        if (TempCashback > 0)
-            m_card->RequestCardCashbackPayment(TempCard, TempCashback);
+        if (m_basket.pendingCashback() > 0)
+            m_card->RequestCardCashbackPayment(m_basket.pendingCard(), m_basket.pendingCashback());
         else
-            m_card->RequestCardPayment(TempCard);
+            m_card->RequestCardPayment(m_basket.pendingCard());
         return;
     }
     // Taken on a stand-alone card machine: recorded as it stands.
-    Card = money(Card + amount);
-    m_grid.append({QStringLiteral("-B"), QStringLiteral("Card Payment"), Fmt::Money(amount)});
-    showTender(QStringLiteral("CARD PAYMENT"), QStringLiteral("Card Payment"), amount);
+    m_basket.addCard(amount);
+    m_view.showTender(QStringLiteral("CARD PAYMENT"), QStringLiteral("Card Payment"), amount);
 }
 
 // ---- The card terminal's answer -----------------------------------------
 
-void Sale::cardRequestEnded()
+void SaleTendering::cardRequestEnded()
 {
     m_cardWaiting = false;
-    SaleKeypadAmount = 0;
-    saleunits = 1;
-    TempCard = 0;
+    m_entry.clearTyped();
+    m_basket.setPendingCard(0);
 }
 
-bool Sale::CardPaymentApproved(const Approval& approval)
+bool SaleTendering::CardPaymentApproved(const Approval& approval)
 {
     cardRequestEnded();
     const double amount = money(approval.amount);
     const double cashback = money(approval.cashback);
-    Card = money(Card + amount);
-    m_grid.append({QStringLiteral("-B"), QStringLiteral("Card Payment"), Fmt::Money(amount)});
-    if (cashback > 0) {
-        // The pending cash back has its "-Q" row already; now it is paid.
-        Cashback = money(Cashback + cashback);
-        TempCashback = 0;
-        showTender(QStringLiteral("CARD AND CASH BACK"), QStringLiteral("Card And Cash Back"), amount + cashback);
-    } else {
-        showTender(QStringLiteral("CARD PAYMENT"), QStringLiteral("Card Payment"), amount);
-    }
+    m_basket.approveCard(amount, cashback);
+    if (cashback > 0)
+        m_view.showTender(QStringLiteral("CARD AND CASH BACK"), QStringLiteral("Card And Cash Back"), amount + cashback);
+    else
+        m_view.showTender(QStringLiteral("CARD PAYMENT"), QStringLiteral("Card Payment"), amount);
     // The customer's card has been charged: the invoice row says so at once,
     // so a crash or a cancelled sale cannot lose it.
     const qint64 invoiceId = m_till.session.CurrentInvoiceId;
     try {
-        m_till.db.ExecuteSql(QStringLiteral("update invoice set card=?, cashback=? where invoiceid=?"),
-                             {Card, Cashback, invoiceId});
+        LineStore(m_till.db).SaveCardPayment(invoiceId, m_basket.totals().Card, m_basket.totals().Cashback);
         return true;
     } catch (const DbError& e) {
         m_till.log.WriteErrorLog(QStringLiteral("Card payment approved but not saved: invoice %1, card %2, cash back %3, "
@@ -378,150 +338,135 @@ bool Sale::CardPaymentApproved(const Approval& approval)
     }
 }
 
-void Sale::CardPaymentRefused()
+void SaleTendering::CardPaymentRefused()
 {
     // A refused cash back stays pending for the next attempt.
     cardRequestEnded();
-    emit changed();
+    m_view.refresh();
 }
 
-void Sale::CardPaymentUnanswered()
+void SaleTendering::CardPaymentUnanswered()
 {
     cardRequestEnded();
-    emit changed();
+    m_view.refresh();
 }
 
-void Sale::CouponKey()
+void SaleTendering::CouponKey()
 {
-    tenderKey(CouponAction, &Sale::couponTender);
+    tenderKey(CouponAction, &SaleTendering::couponTender);
 }
 
-void Sale::couponTender(double amount)
+void SaleTendering::couponTender(double amount)
 {
-    amount = money(amount);
-    CouponPaid = money(CouponPaid + amount);
-    m_grid.append({QStringLiteral("-V"), QStringLiteral("Coupon Payment"), Fmt::Money(amount)});
-    SaleKeypadAmount = 0;
-    showTender(QStringLiteral("COUPON"), QStringLiteral("Coupon"), CouponPaid);
+    m_basket.addCoupon(amount);
+    m_entry.setTypedAmount(0);
+    m_view.showTender(QStringLiteral("COUPON"), QStringLiteral("Coupon"), m_basket.totals().CouponPaid);
 }
 
-void Sale::LayawayKey()
+void SaleTendering::LayawayKey()
 {
-    tenderKey(LayawayAction, &Sale::layawayTender);
+    tenderKey(LayawayAction, &SaleTendering::layawayTender);
 }
 
-void Sale::layawayTender(double amount)
+void SaleTendering::layawayTender(double amount)
 {
     amount = money(amount);
-    SaleKeypadAmount = 0;
-    const QString refusal = TenderRules::CheckLayaway(SaleCustomerId, amount, CustomerCredit, CustomerCreditLimit);
+    m_entry.setTypedAmount(0);
+    const QString refusal = TenderRules::CheckLayaway(m_basket.customerId(), amount, m_basket.customerCredit(),
+                                                      m_basket.customerCreditLimit());
     if (!refusal.isEmpty()) {
         // A layaway already on the sale stays as it is, with its row.
         m_till.messages.ShowError(refusal);
-        emit changed();
+        m_view.refresh();
         return;
     }
-    LayawayAmount = amount;
-    RemoveLayawayRows();
-    m_grid.append({QStringLiteral("-L"), QStringLiteral("Layaway"), Fmt::Money(amount)});
-    showTender(QStringLiteral("LAYAWAY"), QStringLiteral("Layaway"), LayawayAmount);
+    m_basket.setLayaway(amount);
+    m_view.showTender(QStringLiteral("LAYAWAY"), QStringLiteral("Layaway"), m_basket.totals().LayawayAmount);
 }
 
-void Sale::CreditChargeKey()
+void SaleTendering::CreditChargeKey()
 {
-    tenderKey(CardChargeAction, &Sale::cardChargeTender);
+    tenderKey(CardChargeAction, &SaleTendering::cardChargeTender);
 }
 
-void Sale::cardChargeTender(double amount)
+void SaleTendering::cardChargeTender(double amount)
 {
-    CardCharge = money(amount);
-    RemoveCardChargeRows();
-    m_grid.append({QStringLiteral("-R"), QStringLiteral("Card Charge"), Fmt::Money(CardCharge)});
-    NetTotal = money(SubTotal - DiscountAmount + CardCharge);
-    SaleKeypadAmount = 0;
-    salepercent = 0;
-    showTender(QStringLiteral("CREDITCARD CHARGE"), QStringLiteral("Card Charge"), CardCharge);
+    m_basket.setCardCharge(amount);
+    m_entry.clearTypedAndPercent();
+    m_view.showTender(QStringLiteral("CREDITCARD CHARGE"), QStringLiteral("Card Charge"),
+                      m_basket.totals().CardCharge);
 }
 
-void Sale::CashBackKey()
+void SaleTendering::CashBackKey()
 {
     if (cardBusy())
         return;
     if (!requireOpenInvoice())
         return;
-    if (SaleKeypadAmount > 0 && m_till.session.CashbackEnabled) {
-        const double amount = SaleKeypadAmount;
-        SaleKeypadAmount = 0;
-        salepercent = 0;
+    if (m_entry.typedAmount() > 0 && m_till.session.CashbackEnabled) {
+        const double amount = m_entry.typedAmount();
+        m_entry.clearTypedAndPercent();
         cashBackTender(amount);
         return;
     }
     askKeypad(CashBackAction);
 }
 
-void Sale::cashBackTender(double amount)
+void SaleTendering::cashBackTender(double amount)
 {
-    if (TempCashback > 0) {
+    if (m_basket.pendingCashback() > 0) {
         m_till.messages.ShowError(TenderRules::secondCashbackMessage());
-        emit changed();
+        m_view.refresh();
         return;
     }
     // Always with its row, so a cash back entered by mistake can be voided.
-    amount = money(amount);
-    TempCashback = amount;
-    m_grid.append({QStringLiteral("-Q"), QStringLiteral("Cash Back"), Fmt::Money(amount)});
-    showTender(QStringLiteral("CASH BACK"), QStringLiteral("Cash Back"), amount);
+    m_basket.setPendingCashback(amount);
+    m_view.showTender(QStringLiteral("CASH BACK"), QStringLiteral("Cash Back"), m_basket.pendingCashback());
 }
 
-void Sale::PercentKey()
+void SaleTendering::PercentKey()
 {
-    if (SaleKeypadAmount > 0) {
-        salepercent = SaleKeypadAmount;
-        SaleKeypadAmount = 0;
-        setDisplay(Fmt::Number(salepercent) + QStringLiteral(" %"), QString());
+    if (m_entry.takePercent()) {
+        m_view.setDisplay(Fmt::Number(m_entry.percent()) + QStringLiteral(" %"), QString());
         return;
     }
-    salepercent = 0;
-    emit changed();
+    m_view.refresh();
 }
 
-void Sale::DiscountKey()
+void SaleTendering::DiscountKey()
 {
     if (cardBusy())
         return;
     if (!requireOpenInvoice() || !requireTenderKeysOpen())
         return;
-    if (SaleKeypadAmount <= 0 && salepercent <= 0) {
+    const double typed = m_entry.typedAmount();
+    const double percent = m_entry.percent();
+    if (typed <= 0 && percent <= 0) {
         askKeypad(DiscountAction);
         return;
     }
-    const double base = TenderRules::DiscountBase(invoiceTotals());
-    QString refusal = TenderRules::CheckDiscountAmount(SaleKeypadAmount, base);
+    const double base = TenderRules::DiscountBase(m_basket.totals());
+    QString refusal = TenderRules::CheckDiscountAmount(typed, base);
     if (refusal.isEmpty())
-        refusal = TenderRules::CheckPercentKey(salepercent);
+        refusal = TenderRules::CheckPercentKey(percent);
     if (!refusal.isEmpty()) {
         m_till.messages.ShowError(refusal);
         return;
     }
     // A percentage is rounded once, here, where the discount is made.
-    DiscountAmount = money(SaleKeypadAmount > 0 ? SaleKeypadAmount : salepercent * base / 100);
-    applyDiscount();
+    discountTender(typed > 0 ? typed : percent * base / 100);
 }
 
-void Sale::applyDiscount()
+void SaleTendering::discountTender(double amount)
 {
-    RemoveDiscountRows();
-    m_grid.append({QStringLiteral("-S"), QStringLiteral("Discount"), Fmt::Money(DiscountAmount)});
-    NetTotal = money(SubTotal - DiscountAmount + CardCharge);
-    SaleKeypadAmount = 0;
-    salepercent = 0;
-    saleunits = 1;
-    showTender(QStringLiteral("DISCOUNT"), QStringLiteral("Discount"), DiscountAmount);
+    m_basket.setDiscount(amount);
+    m_entry.clear();
+    m_view.showTender(QStringLiteral("DISCOUNT"), QStringLiteral("Discount"), m_basket.totals().DiscountAmount);
 }
 
 // ---- The keypad's Enter -------------------------------------------------
 
-void Sale::TenderKeypadReturn(int action, double value)
+void SaleTendering::TenderKeypadReturn(int action, double value)
 {
     if (cardBusy())
         return;
@@ -541,13 +486,12 @@ void Sale::TenderKeypadReturn(int action, double value)
         cardChargeTender(value);
         break;
     case DiscountAction: {
-        const QString refusal = TenderRules::CheckDiscountAmount(value, TenderRules::DiscountBase(invoiceTotals()));
+        const QString refusal = TenderRules::CheckDiscountAmount(value, TenderRules::DiscountBase(m_basket.totals()));
         if (!refusal.isEmpty()) {
             m_till.messages.ShowError(refusal);
             return;
         }
-        DiscountAmount = money(value);
-        applyDiscount();
+        discountTender(value);
         break;
     }
     case CardAction:
@@ -562,11 +506,11 @@ void Sale::TenderKeypadReturn(int action, double value)
     }
 }
 
-void Sale::SKeypadPercentageReturn()
+void SaleTendering::SKeypadPercentageReturn()
 {
     if (cardBusy())
         return;
-    if (!m_till.session.InvoiceOpen || PendingKeypadAction != DiscountAction)
+    if (!m_till.session.InvoiceOpen || m_entry.pendingAction() != DiscountAction)
         return;
     if (!requireTenderKeysOpen())
         return;
@@ -576,6 +520,5 @@ void Sale::SKeypadPercentageReturn()
         m_till.messages.ShowError(refusal);
         return;
     }
-    DiscountAmount = money(percent * TenderRules::DiscountBase(invoiceTotals()) / 100);
-    applyDiscount();
+    discountTender(percent * TenderRules::DiscountBase(m_basket.totals()) / 100);
 }

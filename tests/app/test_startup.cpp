@@ -268,7 +268,7 @@ private slots:
         QVERIFY(sales().isLoaded());
         QVERIFY(!sales().isVisible());
         QCOMPARE(pole.calls.value(0), QStringLiteral("init"));
-        QCOMPARE(sales().sale().DepartmentNames.at(0), QStringLiteral("Bread"));
+        QCOMPARE(sales().sale().snapshot().DepartmentNames.at(0), QStringLiteral("Bread"));
         QCOMPARE(app->keypad().receiver(Keypad::Sales), static_cast<KeypadReceiver*>(&sales()));
 
         static_cast<QPushButton*>(child(&app->mainMenu(), QStringLiteral("cmdSale")))->click();
@@ -310,7 +310,7 @@ private slots:
         QVERIFY(app->context().session.InvoiceOpen);
         QCOMPARE(app->context().session.CurrentInvoiceId, qint64(1));
         QCOMPARE(sales().sale().grid().size(), 1);
-        QCOMPARE(sales().sale().SubTotal, 1.25);
+        QCOMPARE(sales().sale().snapshot().SubTotal, 1.25);
         QVERIFY(t.messages().errors().isEmpty());
     }
 

@@ -38,11 +38,18 @@ class TestCardTerminal : public QObject {
     // A sale of `amount` on department 1, totalled: the tender keys are open.
     void openSale(double amount)
     {
-        sale->SaleKeypadAmount = amount;
+        typed(amount);
         sale->DepartmentKey(0);
         sale->NetTotalKey();
     }
-    void typed(double amount) { sale->SaleKeypadAmount = amount; }
+    // An amount typed on the sales screen's digit keys, in pence.
+    void typed(double amount)
+    {
+        while (sale->snapshot().SaleKeypadAmount > 0)
+            sale->BackSlashKey();
+        for (QChar c : QString::number(qRound64(amount * 100)))
+            sale->DigitKey(c.digitValue());
+    }
     // Waits until the exchange under way is over.
     void finish()
     {
@@ -196,9 +203,9 @@ private slots:
         openSale(20);
         card(12.50, script(spec));
         QCOMPARE(sale->cardRequestWaiting(), false);
-        QCOMPARE(sale->TempCard, 0.0);
-        QCOMPARE(sale->SaleKeypadAmount, 0.0);
-        QCOMPARE(sale->Card, approved ? 12.5 : 0.0);
+        QCOMPARE(sale->snapshot().TempCard, 0.0);
+        QCOMPARE(sale->snapshot().SaleKeypadAmount, 0.0);
+        QCOMPARE(sale->snapshot().Card, approved ? 12.5 : 0.0);
         QCOMPARE(invoiceValue("card"), approved ? 12.5 : 0.0);
         QCOMPARE(codes().count(QStringLiteral("-B")), approved ? 1 : 0);
         QCOMPARE(printer->documents.size(), documents);
@@ -227,13 +234,13 @@ private slots:
         // Whatever the terminal sends late on that line pays nothing.
         sim->sendToOpenConnections("3=1\r\n99=0");
         QTest::qWait(spec.contains(QLatin1String("delay")) ? 1500 : 300); // the late answer comes at 3 s
-        QCOMPARE(sale->Card, approved ? 12.5 : 0.0);
+        QCOMPARE(sale->snapshot().Card, approved ? 12.5 : 0.0);
 
         // The next request is answered on its own.
         t.messages().clear();
         card(1, script(QStringLiteral("approve")));
         QCOMPARE(t.messages().errors(), QStringList());
-        QCOMPARE(sale->Card, approved ? 13.5 : 1.0);
+        QCOMPARE(sale->snapshot().Card, approved ? 13.5 : 1.0);
         QCOMPARE(invoiceValue("card"), approved ? 13.5 : 1.0);
         QCOMPARE(codes().count(QStringLiteral("-B")), approved ? 2 : 1);
         QCOMPARE(sale->grid().row(sale->grid().size() - 1).amount, QStringLiteral("1.00"));
@@ -250,7 +257,7 @@ private slots:
         sale->CardKey();
         finish();
         QCOMPARE(sale->cardRequestWaiting(), false);
-        QCOMPARE(sale->Card, 0.0);
+        QCOMPARE(sale->snapshot().Card, 0.0);
         const QStringList errors = t.messages().errors();
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().startsWith(QLatin1String("Yespay connection error : ")), qPrintable(errors.first()));
@@ -277,9 +284,9 @@ private slots:
         card(10, script(spec));
         QCOMPARE(codes().count(QStringLiteral("-Q")), 1);
         QCOMPARE(codes().count(QStringLiteral("-B")), approved ? 1 : 0);
-        QCOMPARE(sale->Card, approved ? 10.0 : 0.0);
-        QCOMPARE(sale->Cashback, approved ? 5.0 : 0.0);
-        QCOMPARE(sale->TempCashback, approved ? 0.0 : 5.0); // a refused cash back stays pending
+        QCOMPARE(sale->snapshot().Card, approved ? 10.0 : 0.0);
+        QCOMPARE(sale->snapshot().Cashback, approved ? 5.0 : 0.0);
+        QCOMPARE(sale->snapshot().TempCashback, approved ? 0.0 : 5.0); // a refused cash back stays pending
         QCOMPARE(invoiceValue("cashback"), approved ? 5.0 : 0.0);
         QCOMPARE(printer->documents.size(), 2);
         for (const auto& doc : printer->documents) {
@@ -326,9 +333,9 @@ private slots:
         QCOMPARE(t.messages().errors(), QStringList(8, CardTerminal::busyMessage()));
         finish();
         QCOMPARE(sim->exchanges().size(), 1);
-        QCOMPARE(sale->Card, 12.5);
-        QCOMPARE(sale->TempCashback, 0.0);
-        QCOMPARE(sale->SubTotal, 20.0);
+        QCOMPARE(sale->snapshot().Card, 12.5);
+        QCOMPARE(sale->snapshot().TempCashback, 0.0);
+        QCOMPARE(sale->snapshot().SubTotal, 20.0);
         QCOMPARE(t.session().CurrentInvoiceId, invoiceId);
         QCOMPARE(invoiceValue("card"), 12.5);
         QCOMPARE(codes(), (QStringList{"1", "-B"}));
@@ -349,7 +356,7 @@ private slots:
         terminal->RequestCardXReport();
         QCOMPARE(t.messages().errors(), QStringList{CardTerminal::busyMessage()});
         finish();
-        QCOMPARE(sale->Card, 12.5);
+        QCOMPARE(sale->snapshot().Card, 12.5);
         QCOMPARE(sim->exchanges().size(), 1);
     }
 
@@ -385,7 +392,7 @@ private slots:
         t.exec(QStringLiteral("alter table invoice rename column cashback to cashback_gone"));
         card(12.5, script(QStringLiteral("approve")));
         t.exec(QStringLiteral("alter table invoice rename column cashback_gone to cashback"));
-        QCOMPARE(sale->Card, 12.5);
+        QCOMPARE(sale->snapshot().Card, 12.5);
         QCOMPARE(codes().count(QStringLiteral("-B")), 1);
         QCOMPARE(printer->documents.size(), 2);
         QCOMPARE(t.messages().errors().size(), 1);

@@ -40,6 +40,23 @@ inline void scan(Sale& sale, const QString& code)
     sale.ProcessBarcode(Sale::LineFeed);
 }
 
+/// An amount typed on the screen's digit keys, in pence, after "<" has
+/// taken back whatever was typed before (the quantity and percentage stay).
+inline void typeAmount(Sale& sale, double pounds)
+{
+    while (sale.snapshot().SaleKeypadAmount > 0)
+        sale.BackSlashKey();
+    for (QChar c : QString::number(qRound64(pounds * 100)))
+        sale.DigitKey(c.digitValue());
+}
+
+/// A quantity typed, then "X".
+inline void typeUnits(Sale& sale, int units)
+{
+    typeAmount(sale, units / 100.0);
+    sale.TimesKey();
+}
+
 inline int count(TestDatabase& t, const QString& table)
 {
     return t.value(QStringLiteral("select count(*) from ") + table).toInt();

@@ -38,13 +38,8 @@ class TestLineOps : public QObject
     void scan(const QString& code) { SaleFixture::scan(*sale, code); }
     void department(int number, double amount)
     {
-        sale->SaleKeypadAmount = amount;
+        SaleFixture::typeAmount(*sale, amount);
         sale->DepartmentKey(number - 1);
-    }
-    // A tender row as the tender keys leave it.
-    void tender(const QString& code, const QString& description, double amount)
-    {
-        sale->grid().append({code, description, Fmt::Money(amount)});
     }
     void threeLines()
     {
@@ -90,14 +85,13 @@ class TestLineOps : public QObject
         t.exec(QStringLiteral("insert into invoicetaxes(invoiceid,barcode,taxid,taxname,total) "
                               "values(?,'5000003',3,'VAT',0.8)"),
                {invoice()});
-        tender(QStringLiteral("-D7"), QStringLiteral("2XMeal Deal"), -0.5);
-        tender(QStringLiteral("-T3"), QStringLiteral("VAT"), 0.8);
-        tender(QStringLiteral("-C"), QStringLiteral("Cash Payment"), 5);
-        tender(QStringLiteral("-V"), QStringLiteral("Coupon Payment"), 2);
-        sale->OfferTotal = 0.5;
-        sale->TotalTax = 0.8;
-        sale->CashPaid = 5;
-        sale->CouponPaid = 2;
+        // The engines' rows and totals as NET TOTAL leaves them, then the
+        // tenders.
+        Basket& basket = sale->basket();
+        basket.setOffers({{QStringLiteral("-D7"), QStringLiteral("2XMeal Deal"), QStringLiteral("-0.50")}}, 0.5);
+        basket.setTaxes({{QStringLiteral("-T3"), QStringLiteral("VAT"), QStringLiteral("0.80")}}, 0.8);
+        basket.addCash(5);
+        basket.addCoupon(2);
     }
 
     void resumedGrid()
@@ -136,8 +130,8 @@ private slots:
         QCOMPARE(stock(QStringLiteral("5000002")), 10);
         QCOMPARE(stock(QStringLiteral("5000003")), 9);
         QCOMPARE(t.value(QStringLiteral("select remain from tempitems where barcode='5000002'")).toInt(), 0);
-        QCOMPARE(sale->SubTotal, 4.0);
-        QCOMPARE(sale->NetTotal, 4.0);
+        QCOMPARE(sale->snapshot().SubTotal, 4.0);
+        QCOMPARE(sale->snapshot().NetTotal, 4.0);
         QCOMPARE(sale->display1(), QStringLiteral("VOID"));
         QCOMPARE(sale->display2(), QString());
         QCOMPARE(pole.last(), QStringLiteral("two|Void|2.00|Sub Total|4.00"));
@@ -149,7 +143,7 @@ private slots:
         scan(QStringLiteral("5000002"));
         sale->Void();
         QVERIFY(sale->grid().isEmpty());
-        QCOMPARE(sale->SubTotal, 0.0);
+        QCOMPARE(sale->snapshot().SubTotal, 0.0);
         QCOMPARE(voids(), QStringLiteral("1"));
         QVERIFY(t.session().InvoiceOpen);
     }
@@ -162,7 +156,7 @@ private slots:
         sale->Void();
         QCOMPARE(codes(), QStringList({"1"}));
         QCOMPARE(voids(), QStringLiteral("0,1"));
-        QCOMPARE(sale->SubTotal, 1.0);
+        QCOMPARE(sale->snapshot().SubTotal, 1.0);
         QCOMPARE(t.value(QStringLiteral("select sum(stock) from item")).toInt(), 29);
         QCOMPARE(t.value(QStringLiteral("select remain from tempitems")).toInt(), 1);
     }
@@ -185,69 +179,80 @@ private slots:
     void voidingALineDropsSurchargeAndDiscount()
     {
         threeLines();
-        tender(QStringLiteral("-R"), QStringLiteral("Card Charge"), 0.5);
-        tender(QStringLiteral("-S"), QStringLiteral("Discount"), 1);
-        sale->CardCharge = 0.5;
-        sale->DiscountAmount = 1;
-        sale->NetTotal = 6.5;
+        sale->basket().setCardCharge(0.5);
+        sale->basket().setDiscount(1);
+        QCOMPARE(sale->snapshot().NetTotal, 6.5);
         sale->SelectRow(2);
         sale->Void();
         // The discount's row goes with it: the grid shows no discount that is not counted.
         QCOMPARE(codes(), QStringList({"1", "2"}));
-        QCOMPARE(sale->CardCharge, 0.0);
-        QCOMPARE(sale->DiscountAmount, 0.0);
-        QCOMPARE(sale->NetTotal, 3.0);
+        QCOMPARE(sale->snapshot().CardCharge, 0.0);
+        QCOMPARE(sale->snapshot().DiscountAmount, 0.0);
+        QCOMPARE(sale->snapshot().NetTotal, 3.0);
     }
 
     void voidingOtherRows_data()
     {
         QTest::addColumn<QString>("code");
-        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("refusal");
         // Money after the void, starting from cash 25, coupon 4, layaway 6,
-        // card charge 0.5, discount 1, net total 9.5, cash back waiting 10.
+        // card charge 0.5, discount 1 (net total 3.5), cash back waiting 10.
         QTest::addColumn<QList<double>>(
             "after"); // cash, coupon, layaway, net, discount, charge, waiting cash back
 
-        const QList<double> before{25, 4, 6, 9.5, 1, 0.5, 10};
-        QTest::newRow("cash") << "-C" << 20.0 << QString() << QList<double>{5, 4, 6, 9.5, 1, 0.5, 10};
-        QTest::newRow("coupon") << "-V" << 4.0 << QString() << QList<double>{25, 0, 6, 9.5, 1, 0.5, 10};
-        QTest::newRow("layaway") << "-L" << 6.0 << QString() << QList<double>{25, 4, 0, 9.5, 1, 0.5, 10};
-        QTest::newRow("discount") << "-S" << 1.0 << QString() << QList<double>{25, 4, 6, 10.5, 0, 0.5, 10};
-        QTest::newRow("card charge") << "-R" << 0.5 << QString() << QList<double>{25, 4, 6, 9, 1, 0, 10};
+        const QList<double> before{25, 4, 6, 3.5, 1, 0.5, 10};
+        QTest::newRow("cash") << "-C" << "25.00" << QString() << QList<double>{0, 4, 6, 3.5, 1, 0.5, 10};
+        QTest::newRow("coupon") << "-V" << "4.00" << QString() << QList<double>{25, 0, 6, 3.5, 1, 0.5, 10};
+        QTest::newRow("layaway") << "-L" << "6.00" << QString() << QList<double>{25, 4, 0, 3.5, 1, 0.5, 10};
+        QTest::newRow("discount") << "-S" << "1.00" << QString() << QList<double>{25, 4, 6, 4.5, 0, 0.5, 10};
+        QTest::newRow("card charge") << "-R" << "0.50" << QString() << QList<double>{25, 4, 6, 3, 1, 0, 10};
         QTest::newRow("waiting cash back")
-            << "-Q" << 10.0 << QString() << QList<double>{25, 4, 6, 9.5, 1, 0.5, 0};
-        QTest::newRow("paid cash back") << "-Q" << 5.0 << "This cash back already gone through" << before;
-        QTest::newRow("tax") << "-T3" << 0.6 << "Invalid void operation" << before;
-        QTest::newRow("offer") << "-D7" << -0.4 << "Invalid void operation" << before;
-        QTest::newRow("card") << "-B" << 3.0 << "Card payment cannot be cancelled" << before;
+            << "-Q" << "10.00" << QString() << QList<double>{25, 4, 6, 3.5, 1, 0.5, 0};
+        QTest::newRow("paid cash back") << "-Q" << "5.00" << "This cash back already gone through" << before;
+        QTest::newRow("tax") << "-T3" << "0.60" << "Invalid void operation" << before;
+        QTest::newRow("offer") << "-D7" << "-0.40" << "Invalid void operation" << before;
+        QTest::newRow("card") << "-B" << "3.00" << "Card payment cannot be cancelled" << before;
     }
     void voidingOtherRows()
     {
         QFETCH(QString, code);
-        QFETCH(double, amount);
+        QFETCH(QString, amount);
         QFETCH(QString, refusal);
         QFETCH(QList<double>, after);
         scan(QStringLiteral("5000003"));
-        sale->CashPaid = 25;
-        sale->CouponPaid = 4;
-        sale->LayawayAmount = 6;
-        sale->NetTotal = 9.5;
-        sale->DiscountAmount = 1;
-        sale->CardCharge = 0.5;
-        sale->TempCashback = 10;
-        tender(code, QStringLiteral("row"), amount);
+        Basket& basket = sale->basket();
+        basket.addCash(25);
+        basket.addCoupon(4);
+        basket.setLayaway(6);
+        basket.setDiscount(1);
+        basket.setCardCharge(0.5);
+        basket.setPendingCashback(10);
+        // A cash back the card terminal already paid out keeps its row.
+        sale->grid().append({QStringLiteral("-Q"), QStringLiteral("Cash Back"), QStringLiteral("5.00")});
+        basket.setTaxes({{QStringLiteral("-T3"), QStringLiteral("VAT"), QStringLiteral("0.60")}}, 0.6);
+        basket.setOffers({{QStringLiteral("-D7"), QStringLiteral("Offer"), QStringLiteral("-0.40")}}, 0.4);
+        basket.addCard(3);
         sale->EnableTenderButtons();
         const int salesBefore = count(QStringLiteral("sale where voidcancel=0"));
+        QStringList expected = codes();
+        int row = -1;
+        for (int i = 0; i < sale->grid().size(); ++i)
+            if (sale->grid().row(i).code == code && sale->grid().row(i).amount == amount)
+                row = i;
+        QVERIFY(row > 0);
+        if (refusal.isEmpty())
+            expected.removeAt(row);
 
-        sale->SelectRow(1);
+        sale->SelectRow(row);
         sale->Void();
         QCOMPARE(t.messages().errors(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
-        QCOMPARE(codes(), refusal.isEmpty() ? QStringList({"1"}) : QStringList({"1", code}));
-        const QList<double> got{sale->CashPaid,       sale->CouponPaid, sale->LayawayAmount, sale->NetTotal,
-                                sale->DiscountAmount, sale->CardCharge, sale->TempCashback};
+        QCOMPARE(codes(), expected);
+        const SaleSnapshot s = sale->snapshot();
+        const QList<double> got{s.CashPaid, s.CouponPaid, s.LayawayAmount, s.NetTotal, s.DiscountAmount, s.CardCharge,
+                                s.TempCashback};
         QCOMPARE(got, after);
-        QCOMPARE(sale->SubTotal, 4.0);
+        QCOMPARE(s.SubTotal, 4.0);
         QCOMPARE(count(QStringLiteral("sale where voidcancel=0")), salesBefore);
         QVERIFY(!sale->tenderButtonsEnabled());
     }
@@ -268,7 +273,7 @@ private slots:
         sale->Void();
         QCOMPARE(t.messages().errors(), QStringList{Sale::unexpectedError(5)});
         QCOMPARE(codes(), QStringList({"1", "2", "3"}));
-        QCOMPARE(sale->SubTotal, 7.0);
+        QCOMPARE(sale->snapshot().SubTotal, 7.0);
         QCOMPARE(voids(), QStringLiteral("0,0,0"));
         QCOMPARE(t.value(QStringLiteral("select remain from tempitems where barcode='5000002'")).toInt(), 1);
         QVERIFY(t.logText().contains(QStringLiteral("refused")));
@@ -288,8 +293,8 @@ private slots:
         QVERIFY(sale->grid().isEmpty());
         QVERIFY(!t.session().InvoiceOpen);
         QCOMPARE(invoice(), qint64(0));
-        QCOMPARE(sale->SuspendedInvoiceId, id);
-        QCOMPARE(sale->CashPaid, 0.0);
+        QCOMPARE(sale->snapshot().SuspendedInvoiceId, id);
+        QCOMPARE(sale->snapshot().CashPaid, 0.0);
         QCOMPARE(sale->display1(), QStringLiteral("SUSPENDED"));
         QCOMPARE(pole.last(), QStringLiteral("one|Suspended|"));
 
@@ -297,12 +302,12 @@ private slots:
         resumedGrid();
         QCOMPARE(invoice(), id);
         QVERIFY(t.session().InvoiceOpen);
-        QCOMPARE(sale->SuspendedInvoiceId, qint64(0));
-        QCOMPARE(sale->LineCount, 3);
-        QCOMPARE(sale->SubTotal, 5.0);
-        QCOMPARE(sale->CashPaid, 5.0);
-        QCOMPARE(sale->CouponPaid, 2.0);
-        QCOMPARE(sale->OfferTotal, 0.5);
+        QCOMPARE(sale->snapshot().SuspendedInvoiceId, qint64(0));
+        QCOMPARE(sale->snapshot().LineCount, 3);
+        QCOMPARE(sale->snapshot().SubTotal, 5.0);
+        QCOMPARE(sale->snapshot().CashPaid, 5.0);
+        QCOMPARE(sale->snapshot().CouponPaid, 2.0);
+        QCOMPARE(sale->snapshot().OfferTotal, 0.5);
         QCOMPARE(count(QStringLiteral("tempgrid")), 0);
         QCOMPARE(sale->display1(), QStringLiteral("RESUMED"));
         QCOMPARE(pole.last(), QStringLiteral("two|Resumed||Sub Total|5.00"));
@@ -328,16 +333,16 @@ private slots:
         Keypad laterKeypad;
         Sale later(till, pole, laterKeypad);
         later.Load();
-        QCOMPARE(later.SuspendedInvoiceId, id);
+        QCOMPARE(later.snapshot().SuspendedInvoiceId, id);
         later.Resume();
         QCOMPARE(session.CurrentInvoiceId, id);
         QVERIFY(session.InvoiceOpen);
         QCOMPARE(later.grid().size(), 6);
         QCOMPARE(later.grid().row(5), (GridRow{"-C", "Cash Payment", "5.00"}));
-        QCOMPARE(later.CashPaid, 5.0);
-        QCOMPARE(later.CouponPaid, 2.0);
-        QCOMPARE(later.SubTotal, 5.0);
-        QCOMPARE(later.TotalTax, 0.8);
+        QCOMPARE(later.snapshot().CashPaid, 5.0);
+        QCOMPARE(later.snapshot().CouponPaid, 2.0);
+        QCOMPARE(later.snapshot().SubTotal, 5.0);
+        QCOMPARE(later.snapshot().TotalTax, 0.8);
         QCOMPARE(count(QStringLiteral("suspendedsale")), 0);
     }
 
@@ -361,7 +366,7 @@ private slots:
         QCOMPARE(t.messages().errors().size(), 1);
         QVERIFY(!t.session().InvoiceOpen);
         QVERIFY(sale->grid().isEmpty());
-        QCOMPARE(sale->SuspendedInvoiceId, qint64(0));
+        QCOMPARE(sale->snapshot().SuspendedInvoiceId, qint64(0));
     }
 
     void secondSuspendIsRefused()
@@ -390,11 +395,11 @@ private slots:
         auto dropTrigger = qScopeGuard([&] { t.exec(QStringLiteral("drop trigger refuse_park")); });
         sale->Suspend();
         QCOMPARE(t.messages().errors().size(), 1);
-        QCOMPARE(sale->SuspendedInvoiceId, qint64(0));
+        QCOMPARE(sale->snapshot().SuspendedInvoiceId, qint64(0));
         QCOMPARE(invoice(), id);
         QVERIFY(t.session().InvoiceOpen);
         QCOMPARE(sale->grid().size(), 6);
-        QCOMPARE(sale->CashPaid, 5.0);
+        QCOMPARE(sale->snapshot().CashPaid, 5.0);
         QCOMPARE(count(QStringLiteral("tempgrid")), 0);
     }
 
@@ -403,8 +408,7 @@ private slots:
         threeLines();
         sale->SelectRow(0);
         sale->Void();
-        tender(QStringLiteral("-C"), QStringLiteral("Cash Payment"), 5);
-        sale->CashPaid = 5;
+        sale->basket().addCash(5);
         const qint64 id = invoice();
         sale->Cancel();
         QCOMPARE(t.messages().confirms().size(), 1);
@@ -423,7 +427,7 @@ private slots:
         QVERIFY(sale->grid().isEmpty());
         QVERIFY(!t.session().InvoiceOpen);
         QCOMPARE(invoice(), qint64(0));
-        QCOMPARE(sale->CashPaid, 0.0);
+        QCOMPARE(sale->snapshot().CashPaid, 0.0);
     }
 
     void cancelNotConfirmed()
@@ -442,8 +446,7 @@ private slots:
         t.exec(QStringLiteral("insert into customer(customerid,credit,creditlimit) values(7,40,100)"));
         scan(QStringLiteral("5000003"));
         sale->SetCustomer(7);
-        tender(QStringLiteral("-L"), QStringLiteral("Layaway"), 4);
-        sale->LayawayAmount = 4;
+        sale->basket().setLayaway(4);
         sale->Cancel();
         QCOMPARE(t.value(QStringLiteral("select credit from customer where customerid=7")).toDouble(), 40.0);
         QCOMPARE(sale->display2(), QStringLiteral("0.00"));
@@ -479,7 +482,7 @@ private slots:
         QCOMPARE(sale->display1(), QStringLiteral("NO SALE"));
         QCOMPARE(sale->display2(), QString());
         QCOMPARE(sale->grid().rows(), grid);
-        QCOMPARE(sale->SubTotal, 1.0);
+        QCOMPARE(sale->snapshot().SubTotal, 1.0);
         QVERIFY(t.session().InvoiceOpen);
         QCOMPARE(int(t.db().statementCount()), statements);
     }
@@ -494,7 +497,7 @@ private slots:
         QVERIFY(printer.documents.isEmpty());
 
         sale->NetTotalKey();
-        sale->SaleKeypadAmount = 5;
+        SaleFixture::typeAmount(*sale, 5);
         sale->CashKey();
         QVERIFY(!t.session().InvoiceOpen);
         sale->Receipt();

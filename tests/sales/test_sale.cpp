@@ -67,7 +67,7 @@ class TestSale : public QObject {
                 milkStock(),
                 sale->grid().size(),
                 t.value(QStringLiteral("select coalesce(max(customerid),0) from invoice")).toInt(),
-                sale->SubTotal,
+                sale->snapshot().SubTotal,
                 t.session().InvoiceOpen};
     }
 
@@ -112,9 +112,9 @@ private slots:
         QCOMPARE(gridTexts().last(), QStringLiteral("2|3 X Milk|3.75"));
         QCOMPARE(t.value(QStringLiteral("select concat(total,'/',remain) from tempitems")).toString(), QStringLiteral("4/4"));
         QCOMPARE(milkStock(), 6);
-        QCOMPARE(sale->SubTotal, 5.0);
-        QCOMPARE(sale->NetTotal, 5.0);
-        QCOMPARE(sale->saleunits, 1);
+        QCOMPARE(sale->snapshot().SubTotal, 5.0);
+        QCOMPARE(sale->snapshot().NetTotal, 5.0);
+        QCOMPARE(sale->snapshot().saleunits, 1);
         QCOMPARE(pole.last(), QStringLiteral("two|3 X Milk|3.75|Sub Total|5.00"));
         QCOMPARE(t.value(QStringLiteral("select units from sale order by saleid desc limit 1")).toInt(), 3);
         QVERIFY(t.messages().shown.isEmpty());
@@ -148,8 +148,8 @@ private slots:
         scan(code);
         QCOMPARE(t.messages().errors(), QStringList{message});
         QVERIFY(snapshot() == before);
-        QVERIFY(sale->barcode.isEmpty());
-        QCOMPARE(sale->saleunits, 1);
+        QVERIFY(sale->snapshot().barcode.isEmpty());
+        QCOMPARE(sale->snapshot().saleunits, 1);
     }
 
     void customerCardOnOpenSale()
@@ -160,14 +160,14 @@ private slots:
         scan(QStringLiteral("6330000000000007"));
         QVERIFY(t.messages().shown.isEmpty());
         QCOMPARE(t.value(QStringLiteral("select customerid from invoice")).toInt(), 7);
-        QCOMPARE(sale->SaleCustomerId, 7);
-        QCOMPARE(sale->CustomerCredit, 40.0);
-        QCOMPARE(sale->CustomerCreditLimit, 50.0);
-        QVERIFY(!sale->PriceInquiryMode);
+        QCOMPARE(sale->snapshot().SaleCustomerId, 7);
+        QCOMPARE(sale->snapshot().CustomerCredit, 40.0);
+        QCOMPARE(sale->snapshot().CustomerCreditLimit, 50.0);
+        QVERIFY(!sale->snapshot().PriceInquiryMode);
 
         sale->SetCustomer(99);
         QCOMPARE(t.messages().errors(), QStringList{QStringLiteral("Could not identify customer")});
-        QCOMPARE(sale->SaleCustomerId, 0);
+        QCOMPARE(sale->snapshot().SaleCustomerId, 0);
         QCOMPARE(t.value(QStringLiteral("select customerid from invoice")).toInt(), 7);
     }
 
@@ -184,7 +184,7 @@ private slots:
         sale->DepartmentKey(1); // nothing typed, another department: the keypad
         QCOMPARE(keypadShown.count(), 1);
         QCOMPARE(keypad.KeypadTarget, int(Keypad::Sales));
-        QCOMPARE(sale->PendingKeypadAction, 2);
+        QCOMPARE(sale->snapshot().PendingKeypadAction, 2);
         QCOMPARE(sale->grid().size(), 2);
 
         keypadEnter(2.00, 3);
@@ -200,10 +200,10 @@ private slots:
         QCOMPARE(count(t, QStringLiteral("tempitems")), 0);
         QCOMPARE(count(t, QStringLiteral("invoice")), 1);
         QCOMPARE(milkStock(), 10);
-        QCOMPARE(sale->SubTotal, 8.5);
-        QCOMPARE(sale->NetTotal, 8.5);
-        QCOMPARE(sale->LastDepartment, 2);
-        QCOMPARE(sale->LastDepartmentAmount, 2.0);
+        QCOMPARE(sale->snapshot().SubTotal, 8.5);
+        QCOMPARE(sale->snapshot().NetTotal, 8.5);
+        QCOMPARE(sale->snapshot().LastDepartment, 2);
+        QCOMPARE(sale->snapshot().LastDepartmentAmount, 2.0);
         QCOMPARE(pole.last(), QStringLiteral("two|3 X Alcohol|6.00|Sub Total|8.50"));
         QCOMPARE(sale->display1(), QStringLiteral("3 X Alcohol"));
     }
@@ -213,8 +213,8 @@ private slots:
         type(QStringLiteral("4X150"));
         sale->DepartmentKey(4);
         QCOMPARE(gridTexts(), QStringList{QStringLiteral("1|4 X Confectionary|6.00")});
-        QCOMPARE(sale->saleunits, 1);
-        QCOMPARE(sale->SaleKeypadAmount, 0.0);
+        QCOMPARE(sale->snapshot().saleunits, 1);
+        QCOMPARE(sale->snapshot().SaleKeypadAmount, 0.0);
     }
 
     void departmentNamesFromTheDatabase()
@@ -222,10 +222,10 @@ private slots:
         t.exec(QStringLiteral("insert into category values(1,'Bakery Goods'),(30,'Nowhere')"));
         t.exec(QStringLiteral("insert into note values(2,20,'Twenty')"));
         sale->Load();
-        QCOMPARE(sale->DepartmentNames.at(0), QStringLiteral("Bakery Goods"));
-        QCOMPARE(sale->DepartmentNames.at(24), QStringLiteral("Department 25"));
+        QCOMPARE(sale->snapshot().DepartmentNames.at(0), QStringLiteral("Bakery Goods"));
+        QCOMPARE(sale->snapshot().DepartmentNames.at(24), QStringLiteral("Department 25"));
         QCOMPARE(t.messages().errors().size(), 1); // department 30 stops the loading
-        QCOMPARE(sale->NoteCaptions, (QStringList{QStringLiteral("50.00"), QStringLiteral("Twenty"),
+        QCOMPARE(sale->snapshot().NoteCaptions, (QStringList{QStringLiteral("50.00"), QStringLiteral("Twenty"),
                                                    QStringLiteral("10.00"), QStringLiteral("5.00")}));
         type(QStringLiteral("99"));
         sale->DepartmentKey(0);
@@ -252,24 +252,24 @@ private slots:
         QCOMPARE(sale->display1(), QStringLiteral("ACTUAL PRICE"));
         QCOMPARE(sale->display2(), QStringLiteral("1.25"));
         QCOMPARE(keypadShown.count(), 1);
-        QCOMPARE(sale->PendingKeypadAction, Sale::ReducedPriceAction);
+        QCOMPARE(sale->snapshot().PendingKeypadAction, Sale::ReducedPriceAction);
         QCOMPARE(count(t, QStringLiteral("sale")), 0);
 
         keypadEnter(price);
         if (!message.isEmpty()) {
             QCOMPARE(t.messages().errors(), QStringList{message});
-            QVERIFY(sale->PriceReductionMode);
+            QVERIFY(sale->snapshot().PriceReductionMode);
             QCOMPARE(count(t, QStringLiteral("sale")), 0);
             QCOMPARE(milkStock(), 10);
             QVERIFY(sale->grid().isEmpty());
             return;
         }
         QVERIFY(t.messages().shown.isEmpty());
-        QVERIFY(!sale->PriceReductionMode);
+        QVERIFY(!sale->snapshot().PriceReductionMode);
         QCOMPARE(gridTexts(), QStringList{QStringLiteral("1|Milk|0.99")});
         QCOMPARE(t.value(QStringLiteral("select unitprice from sale")).toDouble(), 0.99);
         QCOMPARE(milkStock(), 9);
-        QVERIFY(sale->barcode.isEmpty());
+        QVERIFY(sale->snapshot().barcode.isEmpty());
     }
 
     // The keypad waits for a reduced price while the cashier scans on: the
@@ -341,7 +341,7 @@ private slots:
         QCOMPARE(count(t, QStringLiteral("sale")), 0);
         QVERIFY(sale->grid().isEmpty());
         QCOMPARE(milkStock(), 10);
-        QVERIFY(!sale->PriceInquiryMode && !sale->StockInquiryMode && !sale->PriceReductionMode);
+        QVERIFY(!sale->snapshot().PriceInquiryMode && !sale->snapshot().StockInquiryMode && !sale->snapshot().PriceReductionMode);
         QCOMPARE(pole.last(), price ? QStringLiteral("one|Price|1.25") : QString());
         scan(Milk); // the next scan sells again
         QCOMPARE(sale->grid().size(), 1);
@@ -373,8 +373,8 @@ private slots:
         QFETCH(QString, display1);
         QFETCH(QString, display2);
         type(keys);
-        QCOMPARE(sale->SaleKeypadAmount, amount);
-        QCOMPARE(sale->saleunits, units);
+        QCOMPARE(sale->snapshot().SaleKeypadAmount, amount);
+        QCOMPARE(sale->snapshot().saleunits, units);
         QCOMPARE(sale->display1(), display1);
         QCOMPARE(sale->display2(), display2);
         QVERIFY(t.messages().shown.isEmpty());
@@ -384,7 +384,7 @@ private slots:
     {
         type(QStringLiteral("2X32768X"));
         QCOMPARE(t.messages().errors().size(), 1);
-        QCOMPARE(sale->saleunits, 2);
+        QCOMPARE(sale->snapshot().saleunits, 2);
         scan(Milk);
         QCOMPARE(gridTexts(), QStringList{QStringLiteral("1|2 X Milk|2.50")});
     }
@@ -435,7 +435,7 @@ private slots:
                               "'forced failure'")
                    .arg(trigger));
         const Snapshot before = snapshot();
-        const int lines = sale->LineCount;
+        const int lines = sale->snapshot().LineCount;
         if (reduced) {
             sale->PriceReduct();
             scan(Milk);
@@ -450,13 +450,13 @@ private slots:
         after.open = before.open;
         QVERIFY(after == before);
         QCOMPARE(count(t, QStringLiteral("sale")), secondLine ? 1 : 0);
-        QCOMPARE(sale->LineCount, lines);
+        QCOMPARE(sale->snapshot().LineCount, lines);
         QVERIFY(t.logText().contains(QLatin1String("forced failure")));
         QVERIFY(!t.db().inTransaction());
         // The till carries on: the next scan sells.
         t.messages().clear();
         scan(Milk);
-        QCOMPARE(sale->LineCount, lines + 1);
+        QCOMPARE(sale->snapshot().LineCount, lines + 1);
         QVERIFY(t.messages().shown.isEmpty());
     }
 
@@ -470,11 +470,11 @@ private slots:
         t.exec(QStringLiteral("drop trigger failwrite"));
         QCOMPARE(t.messages().errors().size(), 1);
         QCOMPARE(gridTexts(), QStringList{QStringLiteral("1|Milk|1.25")});
-        QCOMPARE(sale->SubTotal, 1.25);
-        QCOMPARE(sale->LineCount, 1);
-        QCOMPARE(sale->LastDepartment, 0);
-        QCOMPARE(sale->SaleKeypadAmount, 0.0);
-        QCOMPARE(sale->saleunits, 1);
+        QCOMPARE(sale->snapshot().SubTotal, 1.25);
+        QCOMPARE(sale->snapshot().LineCount, 1);
+        QCOMPARE(sale->snapshot().LastDepartment, 0);
+        QCOMPARE(sale->snapshot().SaleKeypadAmount, 0.0);
+        QCOMPARE(sale->snapshot().saleunits, 1);
         QVERIFY(t.logText().contains(QLatin1String("forced failure")));
         sale->DepartmentKey(0); // nothing to repeat: the keypad opens instead
         QCOMPARE(sale->grid().size(), 1);
@@ -493,24 +493,29 @@ private slots:
         QCOMPARE(count(t, QStringLiteral("sale")), 0);
         QCOMPARE(milkStock(), 10);
         QVERIFY(sale->grid().isEmpty());
-        QCOMPARE(sale->SaleKeypadAmount, 0.0);
+        QCOMPARE(sale->snapshot().SaleKeypadAmount, 0.0);
     }
 
     void newLineDropsSurchargeAndDiscount()
     {
         scan(Milk);
-        sale->grid().append({QStringLiteral("-R"), QStringLiteral("Card Charge"), QStringLiteral("0.50")});
-        sale->grid().append({QStringLiteral("-S"), QStringLiteral("Discount"), QStringLiteral("0.20")});
-        sale->grid().append({QStringLiteral("-C"), QStringLiteral("Cash Payment"), QStringLiteral("1.00")});
-        sale->CardCharge = 0.5;
-        sale->DiscountAmount = 0.2;
-        sale->EnableTenderButtons();
+        sale->NetTotalKey();
+        type(QStringLiteral("50"));
+        sale->CreditChargeKey();
+        type(QStringLiteral("20"));
+        sale->DiscountKey();
+        type(QStringLiteral("100"));
+        sale->CashKey();
+        QCOMPARE(sale->snapshot().CardCharge, 0.5);
+        QCOMPARE(sale->snapshot().DiscountAmount, 0.2);
+        QCOMPARE(sale->snapshot().NetTotal, 1.55);
+        QVERIFY(sale->tenderButtonsEnabled());
         scan(Milk);
         QCOMPARE(gridTexts(), (QStringList{QStringLiteral("1|Milk|1.25"), QStringLiteral("-C|Cash Payment|1.00"),
                                            QStringLiteral("2|Milk|1.25")}));
-        QCOMPARE(sale->CardCharge, 0.0);
-        QCOMPARE(sale->DiscountAmount, 0.0);
-        QCOMPARE(sale->NetTotal, 2.5);
+        QCOMPARE(sale->snapshot().CardCharge, 0.0);
+        QCOMPARE(sale->snapshot().DiscountAmount, 0.0);
+        QCOMPARE(sale->snapshot().NetTotal, 2.5);
         QVERIFY(!sale->tenderButtonsEnabled());
     }
 
@@ -530,23 +535,33 @@ private slots:
 
     void clearAllStartsANewSale()
     {
+        addCustomer(t, 7, QStringLiteral("6330000000000007"), 40, 50);
         scan(Milk);
+        type(QStringLiteral("1000"));
+        sale->DepartmentKey(0);
+        sale->SetCustomer(7);
+        sale->NetTotalKey();
+        type(QStringLiteral("500"));
+        sale->CashKey();
+        t.session().CashbackEnabled = true;
+        type(QStringLiteral("200"));
+        sale->CashBackKey();
+        type(QStringLiteral("1000"));
+        sale->PercentKey();
         sale->StockInquiry();
-        sale->salepercent = 10;
-        sale->CustomerCredit = 40;
-        sale->CashPaid = 5;
-        sale->TempCashback = 2;
+        QCOMPARE(sale->snapshot().CashPaid, 5.0);
+        QCOMPARE(sale->snapshot().TempCashback, 2.0);
         sale->ClearAll();
         QVERIFY(sale->grid().isEmpty());
-        QCOMPARE(sale->SubTotal, 0.0);
-        QCOMPARE(sale->CashPaid, 0.0);
-        QCOMPARE(sale->TempCashback, 0.0);
-        QCOMPARE(sale->LineCount, 0);
+        QCOMPARE(sale->snapshot().SubTotal, 0.0);
+        QCOMPARE(sale->snapshot().CashPaid, 0.0);
+        QCOMPARE(sale->snapshot().TempCashback, 0.0);
+        QCOMPARE(sale->snapshot().LineCount, 0);
         QCOMPARE(t.session().CurrentInvoiceId, 0);
         // Left as they were.
-        QVERIFY(sale->StockInquiryMode);
-        QCOMPARE(sale->salepercent, 10.0);
-        QCOMPARE(sale->CustomerCredit, 40.0);
+        QVERIFY(sale->snapshot().StockInquiryMode);
+        QCOMPARE(sale->snapshot().salepercent, 10.0);
+        QCOMPARE(sale->snapshot().CustomerCredit, 40.0);
     }
 
     void gridModelIsWellBehaved()

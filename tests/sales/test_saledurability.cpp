@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(t.messages().errors(), QStringList());
         QCOMPARE(t.db().reconnectCount(), before + 1);
         QCOMPARE(gridTexts(*sale), (QStringList{"1|Milk|1.25", "2|Milk|1.25"}));
-        QCOMPARE(sale->SubTotal, 2.5);
+        QCOMPARE(sale->snapshot().SubTotal, 2.5);
         QCOMPARE(count(t, QStringLiteral("sale")), 2);
         QCOMPARE(t.value(QStringLiteral("select total from tempitems where barcode=?"), {Milk}).toInt(), 2);
         QCOMPARE(milkStock(), 8);
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(t.value(QStringLiteral("select total from tempitems where barcode=?"), {Milk}).toInt(), lines);
         QCOMPARE(milkStock(), 10 - lines);
         QCOMPARE(sale->grid().size(), lines);
-        QCOMPARE(sale->SubTotal, 1.25 * lines);
+        QCOMPARE(sale->snapshot().SubTotal, 1.25 * lines);
         QVERIFY(t.session().InvoiceOpen);
         QCOMPARE(t.session().CurrentInvoiceId, invoice);
         if (lineAdded) {
@@ -229,8 +229,8 @@ private slots:
         scan(*sale, Milk);
         sale->SetCustomer(7);
         sale->NetTotalKey();
-        QVERIFY(sale->OfferTotal > 0);
-        QVERIFY(sale->TotalTax > 0);
+        QVERIFY(sale->snapshot().OfferTotal > 0);
+        QVERIFY(sale->snapshot().TotalTax > 0);
         const QStringList grid = gridTexts(*sale);
         const InvoiceTotals totals = sale->invoiceTotals();
         const qint64 invoice = t.session().CurrentInvoiceId;
@@ -246,13 +246,13 @@ private slots:
         QVERIFY(again->session.InvoiceOpen);
         QCOMPARE(again->session.CurrentInvoiceId, invoice);
         QCOMPARE(gridTexts(*again->sale), grid);
-        QCOMPARE(again->sale->LineCount, 2);
-        QCOMPARE(again->sale->SubTotal, totals.SubTotal);
-        QCOMPARE(again->sale->NetTotal, totals.NetTotal);
-        QCOMPARE(again->sale->OfferTotal, totals.OfferTotal);
-        QCOMPARE(again->sale->TotalTax, totals.TotalTax);
-        QCOMPARE(again->sale->SaleCustomerId, qint64(7));
-        QCOMPARE(again->sale->CustomerCredit, 3.5);
+        QCOMPARE(again->sale->snapshot().LineCount, 2);
+        QCOMPARE(again->sale->snapshot().SubTotal, totals.SubTotal);
+        QCOMPARE(again->sale->snapshot().NetTotal, totals.NetTotal);
+        QCOMPARE(again->sale->snapshot().OfferTotal, totals.OfferTotal);
+        QCOMPARE(again->sale->snapshot().TotalTax, totals.TotalTax);
+        QCOMPARE(again->sale->snapshot().SaleCustomerId, qint64(7));
+        QCOMPARE(again->sale->snapshot().CustomerCredit, 3.5);
         QCOMPARE(again->sale->display1(), QStringLiteral("RESUMED"));
 
         // It carries on: a line more, then cancelled, and no run finds it again.
@@ -273,15 +273,15 @@ private slots:
         scan(*sale, Milk);
         const qint64 invoice = t.session().CurrentInvoiceId;
         sale->Suspend();
-        QCOMPARE(sale->SuspendedInvoiceId, invoice);
+        QCOMPARE(sale->snapshot().SuspendedInvoiceId, invoice);
         sale.reset();
 
         std::unique_ptr<Run> other = startRun(QStringLiteral("back"));
-        QCOMPARE(other->sale->SuspendedInvoiceId, qint64(0));
+        QCOMPARE(other->sale->snapshot().SuspendedInvoiceId, qint64(0));
         QVERIFY(!other->session.InvoiceOpen); // a suspended sale is not an unfinished one
 
         std::unique_ptr<Run> again = startRun(QStringLiteral("front"));
-        QCOMPARE(again->sale->SuspendedInvoiceId, invoice);
+        QCOMPARE(again->sale->snapshot().SuspendedInvoiceId, invoice);
         QVERIFY(!again->session.InvoiceOpen);
         again->sale->Resume();
         QCOMPARE(again->session.CurrentInvoiceId, invoice);
@@ -333,7 +333,7 @@ private slots:
         QCOMPARE(t.messages().errors(), QStringList{Database::unreachableText()});
         QVERIFY(!session.DbConnected);
         QCOMPARE(gridTexts(tillSale), QStringList{"1|Milk|1.25"});
-        QCOMPARE(tillSale.SubTotal, 1.25);
+        QCOMPARE(tillSale.snapshot().SubTotal, 1.25);
         QVERIFY(session.InvoiceOpen);
         QCOMPARE(count(t, QStringLiteral("sale")), 1);
         QCOMPARE(milkStock(), 9);

@@ -172,7 +172,7 @@ private slots:
         // space in a code does not press the button.
         QPushButton* grocery = control(sales.get(), QStringLiteral("cmdmnu(0)"));
         QTest::keyClicks(grocery, QStringLiteral("12 34"));
-        QCOMPARE(sale->barcode, QStringLiteral("12 34"));
+        QCOMPARE(sale->snapshot().barcode, QStringLiteral("12 34"));
         lineFeed(grocery);
         QCOMPARE(t.messages().errors(), QStringList{QStringLiteral("Product not found in database")});
         QCOMPARE(sale->grid().size(), 1);
@@ -396,7 +396,7 @@ private slots:
         QTRY_COMPARE(dialogSale.grid().size(), 2);
         QCOMPARE(dialogSale.grid().row(0).description, QStringLiteral("Milk"));
         QCOMPARE(dialogSale.grid().row(1).description, QStringLiteral("Bread"));
-        QVERIFY(dialogSale.barcode.isEmpty());
+        QVERIFY(dialogSale.snapshot().barcode.isEmpty());
     }
 
     void tenderKeysFollowTheSale()

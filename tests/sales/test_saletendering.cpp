@@ -52,7 +52,7 @@ struct OtherTill {
     }
     void department(double amount)
     {
-        sale->SaleKeypadAmount = amount;
+        SaleFixture::typeAmount(*sale, amount);
         sale->DepartmentKey(0);
     }
 };
@@ -106,10 +106,10 @@ class TestSaleTendering : public QObject {
         const QStringList w = step.split(QLatin1Char(' '));
         const QString k = w.first();
         if (k == QLatin1String("dept")) {
-            sale->SaleKeypadAmount = w.at(2).toDouble();
+            SaleFixture::typeAmount(*sale, w.at(2).toDouble());
             sale->DepartmentKey(w.at(1).toInt() - 1);
         } else if (k == QLatin1String("type")) {
-            sale->SaleKeypadAmount = w.at(1).toDouble();
+            SaleFixture::typeAmount(*sale, w.at(1).toDouble());
         } else if (k == QLatin1String("keypad")) {
             keypad.Result.Value = w.at(1).toDouble();
             keypad.KeypadTarget = Keypad::Sales;
@@ -248,7 +248,7 @@ class TestSaleTendering : public QObject {
 
     double money(const QString& name) const
     {
-        const Sale& s = *sale;
+        const SaleSnapshot s = sale->snapshot();
         const QHash<QString, double> values = {
             {"SubTotal", s.SubTotal},           {"NetTotal", s.NetTotal},     {"DiscountAmount", s.DiscountAmount},
             {"CardCharge", s.CardCharge},       {"OfferTotal", s.OfferTotal}, {"TotalTax", s.TotalTax},
@@ -319,7 +319,7 @@ private slots:
             "salepercent=12.5 SaleKeypadAmount=0");
         row("typed discount", {"dept 1 20", "NetTotal", "type 5", "Discount"}, "DISCOUNT", "5.00", {"1", "-S"},
             "DiscountAmount=5 NetTotal=15");
-        row("discount equal to the base", {"dept 1 20", "NetTotal", "type 20", "Discount"}, "NET TOTAL", "20.00", {"1"},
+        row("discount equal to the base", {"dept 1 20", "NetTotal", "type 20", "Discount"}, "", "20.00", {"1"},
             "DiscountAmount=0 NetTotal=20", {"The discount amount greater than net total"});
         row("100 % on the % key", {"dept 1 20", "NetTotal", "type 100", "Percent", "Discount"}, "100 %", "", {"1"},
             "DiscountAmount=0 NetTotal=20", {"The discount should not more than 100%"});
@@ -343,9 +343,9 @@ private slots:
         row("keypad card", {"dept 1 10", "NetTotal", "Card", "keypad 2.5"}, "CARD PAYMENT", "2.50", {"1", "-B"}, "Card=2.5");
         row("coupons add up", {"dept 1 10", "NetTotal", "type 1", "Coupon", "Coupon", "keypad 2"}, "COUPON", "3.00",
             {"1", "-V", "-V"}, "CouponPaid=3");
-        row("layaway without customer", {"dept 1 20", "NetTotal", "type 15", "Layaway"}, "NET TOTAL", "20.00", {"1"},
+        row("layaway without customer", {"dept 1 20", "NetTotal", "type 15", "Layaway"}, "", "15.00", {"1"},
             "LayawayAmount=0 SaleKeypadAmount=0", {"Please set the customer for this sale"});
-        row("layaway over the limit", {"dept 1 20", "customer 8", "NetTotal", "type 15", "Layaway"}, "NET TOTAL", "20.00",
+        row("layaway over the limit", {"dept 1 20", "customer 8", "NetTotal", "type 15", "Layaway"}, "", "15.00",
             {"1"}, "LayawayAmount=0 SaleKeypadAmount=0", {"The layaway more than credit limit"});
         row("layaway replaces", {"dept 1 20", "customer 7", "NetTotal", "type 15", "Layaway", "Layaway", "keypad 12"},
             "LAYAWAY", "12.00", {"1", "-L"}, "LayawayAmount=12");
@@ -454,7 +454,7 @@ private slots:
         run(QStringLiteral("NetTotal"));
         run(key);
         QCOMPARE(keypadShown, 1);
-        QCOMPARE(sale->PendingKeypadAction, action);
+        QCOMPARE(sale->snapshot().PendingKeypadAction, action);
         QCOMPARE(keypad.KeypadTarget, int(Keypad::Sales));
     }
 
@@ -504,9 +504,9 @@ private slots:
         QVERIFY(!t.session().InvoiceOpen);
         QCOMPARE(t.session().CurrentInvoiceId, 0);
         QVERIFY(!sale->tenderButtonsEnabled());
-        QCOMPARE(sale->SubTotal, 0.0);
-        QCOMPARE(sale->CashPaid, 0.0);
-        QCOMPARE(sale->PaymentDue, 0.0);
+        QCOMPARE(sale->snapshot().SubTotal, 0.0);
+        QCOMPARE(sale->snapshot().CashPaid, 0.0);
+        QCOMPARE(sale->snapshot().PaymentDue, 0.0);
         QCOMPARE(drawer.opened, 1);
         QVERIFY(printer->documents.isEmpty());
 
@@ -562,12 +562,12 @@ private slots:
         QCOMPARE(sale->display2(), QStringLiteral("3.65"));
         run(QStringLiteral("type 0.65"));
         run(QStringLiteral("Discount"));
-        QCOMPARE(sale->NetTotal, 3.0);
+        QCOMPARE(sale->snapshot().NetTotal, 3.0);
 
         // The free crisp goes: the offer stands, the discount and the third crisp's tax go.
         run(QStringLiteral("void 0"));
         QCOMPARE(gridCodes(), (QStringList{"2", "3", "4", "-D1", "-T1"}));
-        QCOMPARE(sale->DiscountAmount, 0.0);
+        QCOMPARE(sale->snapshot().DiscountAmount, 0.0);
         run(QStringLiteral("NetTotal"));
         QCOMPARE(sale->display2(), QStringLiteral("2.69"));
 
@@ -580,7 +580,7 @@ private slots:
         QVERIFY(!sale->tenderButtonsEnabled());
         run(QStringLiteral("NetTotal"));
         QCOMPARE(gridCodes(), (QStringList{"3", "4", "-T1"}));
-        QCOMPARE(sale->OfferTotal, 0.0);
+        QCOMPARE(sale->snapshot().OfferTotal, 0.0);
         QCOMPARE(sale->display2(), QStringLiteral("2.21"));
 
         run(QStringLiteral("type 5"));
@@ -612,7 +612,7 @@ private slots:
         for (const char* step : {"dept 1 10", "NetTotal", "Card", "Note1", "scan milk", "keypad 5", "Due"})
             run(QString::fromLatin1(step));
         QCOMPARE(gridCodes(), QStringList{"1"});
-        QCOMPARE(sale->Card, 0.0);
+        QCOMPARE(sale->snapshot().Card, 0.0);
         QCOMPARE(sale->display2(), QStringLiteral("1.25"));
     }
 
@@ -643,14 +643,14 @@ private slots:
     void saveInvoiceTotalsReports()
     {
         run(QStringLiteral("dept 1 20"));
-        sale->CashPaid = 5;
-        sale->LayawayAmount = 15;
-        sale->SaleCustomerId = 99; // gone meanwhile
+        sale->basket().addCash(5);
+        sale->basket().setLayaway(15);
+        sale->basket().setCustomer(99, 0, 0); // gone meanwhile
         QVERIFY(!sale->SaveInvoiceTotals());
         QCOMPARE(t.session().QueryFailed, 1);
         QCOMPARE(t.messages().errors().size(), 1);
         QCOMPARE(t.value(QStringLiteral("select cash from invoice")).toDouble(), 0.0);
-        sale->SaleCustomerId = customer;
+        sale->basket().setCustomer(customer, 10, 50);
         QVERIFY(sale->SaveInvoiceTotals());
         QCOMPARE(t.value(QStringLiteral("select cash from invoice")).toDouble(), 5.0);
         QCOMPARE(t.value(QStringLiteral("select credit from customer where customerid=?"), {customer}).toDouble(), 25.0);
@@ -676,21 +676,18 @@ private slots:
         for (const char* step : {"dept 1 10", "NetTotal", "type 20", "CashBack"})
             run(QString::fromLatin1(step));
         // The terminal paid the cash back out with a card payment.
-        sale->Card += 10;
-        sale->Cashback = 20;
-        sale->TempCashback = 0;
-        sale->TempCard = 0;
+        sale->basket().approveCard(10, 20);
         run(QStringLiteral("Cash"));
         QCOMPARE(pole.last(), QStringLiteral("one|Change due|20.00"));
         QCOMPARE(t.value(QStringLiteral("select cashback from invoice")).toDouble(), 20.0);
         run(QStringLiteral("dept 1 4"));
-        QCOMPARE(sale->Cashback, 0.0);
-        QCOMPARE(sale->TempCashback, 0.0);
-        QCOMPARE(sale->TempCard, 0.0);
+        QCOMPARE(sale->snapshot().Cashback, 0.0);
+        QCOMPARE(sale->snapshot().TempCashback, 0.0);
+        QCOMPARE(sale->snapshot().TempCard, 0.0);
         run(QStringLiteral("NetTotal"));
         run(QStringLiteral("type 10"));
         run(QStringLiteral("CashBack")); // a new cash back is accepted
-        QCOMPARE(sale->TempCashback, 10.0);
+        QCOMPARE(sale->snapshot().TempCashback, 10.0);
         QVERIFY(t.messages().errors().isEmpty());
     }
 
@@ -721,10 +718,10 @@ private slots:
         run(QStringLiteral("type 12.5"));
         run(QStringLiteral("Card"));
         QCOMPARE(terminal.requests, requests);
-        QCOMPARE(sale->TempCard, tempCard);
-        QCOMPARE(sale->Card, 0.0); // only the terminal's approval records it
+        QCOMPARE(sale->snapshot().TempCard, tempCard);
+        QCOMPARE(sale->snapshot().Card, 0.0); // only the terminal's approval records it
         QVERIFY(!gridCodes().contains(QStringLiteral("-B")));
-        QCOMPARE(sale->SaleKeypadAmount, 0.0);
+        QCOMPARE(sale->snapshot().SaleKeypadAmount, 0.0);
         QCOMPARE(t.messages().errors(), withTerminal ? QStringList() : QStringList{Sale::cardUnavailableMessage()});
     }
 
@@ -827,16 +824,16 @@ private slots:
         QCOMPARE(t.messages().errors(), QStringList{InvoiceCompletion::failureMessage()});
         QVERIFY(InvoiceCompletion::failureMessage().contains(QLatin1String("Press CASH")));
         QVERIFY(t.session().InvoiceOpen);
-        QCOMPARE(sale->CashPaid, 20.0);
+        QCOMPARE(sale->snapshot().CashPaid, 20.0);
         QCOMPARE(sale->display1(), QStringLiteral("CASH"));
         QCOMPARE(sale->display2(), QStringLiteral("20.00"));
 
         // Still failing: the retry takes nothing more.
         for (const QString& step : retry)
             run(step);
-        QCOMPARE(sale->CashPaid, 20.0);
+        QCOMPARE(sale->snapshot().CashPaid, 20.0);
         QCOMPARE(gridCodes(), (QStringList{"1", "-C"}));
-        QCOMPARE(sale->SaleKeypadAmount, 0.0);
+        QCOMPARE(sale->snapshot().SaleKeypadAmount, 0.0);
 
         // Mended: the same retry completes with the change of the one note.
         t.exec(QStringLiteral("drop trigger basket_locked"));
@@ -863,8 +860,17 @@ private slots:
     void noMoneyOnAStaleTotal()
     {
         QFETCH(QString, call);
-        for (const char* step : {"dept 1 10", "customer 7", "NetTotal", "type 10", "Coupon", "dept 2 5"})
+        // A keypad asked for by a money key (or a discount in per cent) is
+        // still open when a 5.00 product is scanned.
+        const QHash<QString, QString> keys{{"keypad card", "Card"},         {"keypad coupon", "Coupon"},
+                                           {"keypad layaway", "Layaway"},   {"keypad discount", "Discount"},
+                                           {"keypad card charge", "CreditCharge"}, {"keypad percent", "Discount"}};
+        SaleFixture::addItem(t, QStringLiteral("5000055"), QStringLiteral("Five"), 5.0);
+        for (const char* step : {"dept 1 10", "customer 7", "NetTotal", "type 10", "Coupon"})
             run(QString::fromLatin1(step));
+        if (keys.contains(call))
+            run(keys.value(call));
+        run(QStringLiteral("scan 5000055"));
         QVERIFY(!sale->tenderButtonsEnabled());
         t.messages().clear();
         const InvoiceTotals before = sale->invoiceTotals();
@@ -877,7 +883,7 @@ private slots:
         } else if (call == QLatin1String("finalize")) {
             QVERIFY(!sale->FinalizePayment());
         } else if (call == QLatin1String("keypad percent")) {
-            sale->PendingKeypadAction = Sale::DiscountAction;
+            QCOMPARE(sale->snapshot().PendingKeypadAction, int(Sale::DiscountAction));
             run(QStringLiteral("percent 10"));
         } else if (call == QLatin1String("discount key")) {
             run(QStringLiteral("type 1"));
@@ -888,7 +894,7 @@ private slots:
                                               {"keypad layaway", Sale::LayawayAction},
                                               {"keypad discount", Sale::DiscountAction},
                                               {"keypad card charge", Sale::CardChargeAction}};
-            sale->PendingKeypadAction = actions.value(call);
+            QCOMPARE(sale->snapshot().PendingKeypadAction, actions.value(call));
             run(QStringLiteral("keypad 3"));
         }
         QCOMPARE(t.messages().errors(), QStringList{TenderRules::netTotalFirstMessage()});
@@ -919,7 +925,7 @@ private slots:
         QFETCH(int, units);
         SaleFixture::addItem(t, QStringLiteral("5000099"), QStringLiteral("Odd"), price);
         run(QStringLiteral("dept 1 1.10"));
-        sale->saleunits = units;
+        SaleFixture::typeUnits(*sale, units);
         run(QStringLiteral("scan 5000099"));
         const qint64 invoiceId = t.session().CurrentInvoiceId;
         const auto liveTotal = [&] {
@@ -927,12 +933,12 @@ private slots:
                            {invoiceId})
                 .toDouble();
         };
-        QCOMPARE(Fmt::Money(sale->SubTotal), Fmt::Money(liveTotal()));
+        QCOMPARE(Fmt::Money(sale->snapshot().SubTotal), Fmt::Money(liveTotal()));
         run(QStringLiteral("void 1"));
-        QCOMPARE(sale->SubTotal, 1.1);
+        QCOMPARE(sale->snapshot().SubTotal, 1.1);
         QCOMPARE(liveTotal(), 1.1);
         run(QStringLiteral("void 0"));
-        QCOMPARE(sale->SubTotal, 0.0);
+        QCOMPARE(sale->snapshot().SubTotal, 0.0);
         QVERIFY(t.messages().errors().isEmpty());
     }
 
@@ -983,7 +989,7 @@ private slots:
         other.sale->SetCustomer(customer);
         other.sale->NetTotalKey();
         other.sale->TenderKeypadReturn(Sale::LayawayAction, 30);
-        QCOMPARE(other.sale->LayawayAmount, 30.0); // 10 + 30 is within 50 as this till read it
+        QCOMPARE(other.sale->snapshot().LayawayAmount, 30.0); // 10 + 30 is within 50 as this till read it
         QVERIFY(t.messages().errors().isEmpty());
 
         run(QStringLiteral("Note2"));
@@ -1022,8 +1028,8 @@ private slots:
         QVERIFY(t.session().InvoiceOpen);
         QCOMPARE(t.session().CurrentInvoiceId, invoiceId);
         QCOMPARE(sale->grid().rows().mid(0, rowsBefore.size()), rowsBefore);
-        QCOMPARE(sale->CashPaid, 6.25);
-        QCOMPARE(sale->LayawayAmount, 15.0);
+        QCOMPARE(sale->snapshot().CashPaid, 6.25);
+        QCOMPARE(sale->snapshot().LayawayAmount, 15.0);
         QVERIFY(sale->tenderButtonsEnabled());
         const Row inv = t.db().query(QStringLiteral("select * from invoice where invoiceid=?"), {invoiceId}).first();
         QVERIFY(inv.isNull(QStringLiteral("endtime")));

@@ -319,22 +319,23 @@ QWidget* frmSales::buildTenders()
 
 void frmSales::refresh()
 {
+    const SaleSnapshot sale = m_sale.snapshot();
     lblDisplay1->setText(m_sale.display1());
     lblDisplay2->setText(m_sale.display2());
     for (int i = 0; i < cmdmnu.size(); ++i)
-        cmdmnu[i]->setText(m_sale.DepartmentNames.value(i));
+        cmdmnu[i]->setText(sale.DepartmentNames.value(i));
     for (int i = 0; i < cmdNote.size(); ++i)
-        cmdNote[i]->setText(m_sale.NoteCaptions.value(i));
-    cmdItems->setText(m_sale.ItemsMode ? QStringLiteral("DEPARTMENTS MODE") : QStringLiteral("ITEMS MODE"));
+        cmdNote[i]->setText(sale.NoteCaptions.value(i));
+    cmdItems->setText(sale.ItemsMode ? QStringLiteral("DEPARTMENTS MODE") : QStringLiteral("ITEMS MODE"));
     for (QPushButton* b : std::as_const(m_tenderKeys))
         b->setEnabled(m_sale.tenderButtonsEnabled());
     cmdCashBack->setEnabled(m_sale.cashBackKeyEnabled());
 
     QStringList modes;
-    const std::pair<const char*, bool> keys[] = {{"cmdPriceInquiry", m_sale.PriceInquiryMode},
-                                                 {"cmdStockInquiry", m_sale.StockInquiryMode},
-                                                 {"cmdPriceReduct", m_sale.PriceReductionMode},
-                                                 {"cmdItems", m_sale.ItemsMode}};
+    const std::pair<const char*, bool> keys[] = {{"cmdPriceInquiry", sale.PriceInquiryMode},
+                                                 {"cmdStockInquiry", sale.StockInquiryMode},
+                                                 {"cmdPriceReduct", sale.PriceReductionMode},
+                                                 {"cmdItems", sale.ItemsMode}};
     for (const auto& [name, on] : keys) {
         QPushButton* b = button(QString::fromLatin1(name));
         if (b->property("active").toBool() != on) {
@@ -344,13 +345,13 @@ void frmSales::refresh()
             b->style()->polish(b);
         }
     }
-    if (m_sale.PriceInquiryMode)
+    if (sale.PriceInquiryMode)
         modes << QStringLiteral("PRICE INQUIRY");
-    if (m_sale.StockInquiryMode)
+    if (sale.StockInquiryMode)
         modes << QStringLiteral("STOCK INQUIRY");
-    if (m_sale.PriceReductionMode)
+    if (sale.PriceReductionMode)
         modes << QStringLiteral("PRICE REDUCT");
-    if (m_sale.ItemsMode)
+    if (sale.ItemsMode)
         modes << QStringLiteral("ITEMS MODE");
     lblMode->setText(modes.join(QStringLiteral(" + ")));
     lblMode->setVisible(!modes.isEmpty());
@@ -358,7 +359,7 @@ void frmSales::refresh()
     int items = 0;
     for (const GridRow& row : m_sale.grid().rows())
         items += unitsOf(row);
-    lblSaleSummary->setText(QStringLiteral("Items: %1      Sub Total: %2").arg(items).arg(Fmt::Money(m_sale.SubTotal)));
+    lblSaleSummary->setText(QStringLiteral("Items: %1      Sub Total: %2").arg(items).arg(Fmt::Money(sale.SubTotal)));
 }
 
 int frmSales::unitsOf(const GridRow& row)
@@ -376,9 +377,10 @@ int frmSales::unitsOf(const GridRow& row)
 
 QString frmSales::keypadTitle() const
 {
-    const int action = m_sale.PendingKeypadAction;
+    const SaleSnapshot sale = m_sale.snapshot();
+    const int action = sale.PendingKeypadAction;
     if (action >= 1 && action <= Sale::DepartmentCount)
-        return m_sale.DepartmentNames.value(action - 1);
+        return sale.DepartmentNames.value(action - 1);
     switch (action) {
     case Sale::ReducedPriceAction: return QStringLiteral("Reduced Price");
     case Sale::CardChargeAction: return QStringLiteral("Credit Card Charge");

@@ -17,7 +17,7 @@ void frmSales::connectLineOperations()
         const QModelIndexList rows = flexGridSale->selectionModel()->selectedRows();
         m_sale.SelectRow(rows.isEmpty() ? -1 : rows.first().row());
         m_sale.Void();
-        if (m_sale.SelectedRow < 0)
+        if (m_sale.snapshot().SelectedRow < 0)
             flexGridSale->clearSelection();
     });
     connect(button(QStringLiteral("cmdSuspend")), &QPushButton::clicked, &m_sale, &Sale::Suspend);

@@ -12,7 +12,7 @@ void registerSalesScreens(AppServices& app, ScreenRegistry& screens)
 {
     Sale& sale = app.keep(std::make_unique<Sale>(app.till, app.pole, app.keypad));
     sale.setTenderDevices(app.drawer, app.receipts, app.cardPayments);
-    app.suspendedInvoiceId = [&sale] { return sale.SuspendedInvoiceId; };
+    app.suspendedInvoiceId = [&sale] { return sale.suspendedInvoiceId(); };
     auto* sales = screens.create<frmSales>(QStringLiteral("frmSales"), sale, app.keypad, &screens);
     screens.create<frmItems>(QStringLiteral("frmItems"), sale, &screens);
     // The pole display is opened through the sales screen, which is thereby
