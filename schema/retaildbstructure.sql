@@ -10,7 +10,7 @@ CREATE TABLE schemaversion (
  version INT NOT NULL PRIMARY KEY,
  applied DATETIME NOT NULL
 ) ENGINE=InnoDB;
-INSERT INTO schemaversion VALUES (4, NOW());
+INSERT INTO schemaversion VALUES (5, NOW());
 CREATE TABLE category (
  categoryid INT NOT NULL PRIMARY KEY,
  name VARCHAR(100) NOT NULL DEFAULT ''
@@ -308,7 +308,8 @@ CREATE TABLE paperallocation (
 CREATE TABLE zreport (
  invoiceid INT NOT NULL,
  date DATETIME NULL,
- KEY ix_zreport_date (date)
+ KEY ix_zreport_date (date),
+ KEY ix_zreport_invoice (invoiceid, date)
 ) ENGINE=InnoDB;
 /* A suspended sale's money, kept with its tempgrid rows so that the sale
    survives a restart of the program and can still be resumed. One row per

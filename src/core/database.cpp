@@ -337,6 +337,8 @@ auto Database::run(const QString& operation, const QString& sql, const QVariantL
         }
         if (beforeStatement)
             beforeStatement(sql);
+        if (onStatement)
+            onStatement(sql, params);
         QSqlQuery plain;
         QSqlError error;
         QSqlQuery* q = runStatement(d.get(), m_statements, sql, params, plain, &error);

@@ -112,6 +112,9 @@ public:
     /// Called with each statement's SQL just before it is sent (tests use it
     /// to break the connection at a chosen point).
     std::function<void(const QString& sql)> beforeStatement;
+    /// Called with each statement and its values as it is sent (benchmarks
+    /// use it to explain what a routine ran).
+    std::function<void(const QString& sql, const QVariantList& params)> onStatement;
 
     /// The messages for a connection that was lost.
     static QString lostConnectionText();

@@ -105,6 +105,9 @@ const QList<SchemaUpgrade::Step>& SchemaUpgrade::steps()
                          "AS (IF(description = 'temp', NULL, description)) STORED"),
           QStringLiteral("ALTER TABLE tax DROP INDEX IF EXISTS ux_tax_description"),
           QStringLiteral("ALTER TABLE tax ADD UNIQUE INDEX IF NOT EXISTS ux_tax_realdescription (realdescription)")}},
+        // The reports read the newest Z marker by invoice and time.
+        {5, QStringLiteral("Z markers found by invoice"),
+         {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_zreport_invoice ON zreport (invoiceid, date)")}},
     };
     return all;
 }

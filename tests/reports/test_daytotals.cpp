@@ -299,7 +299,13 @@ private slots:
             "select group_concat(concat_ws('|', table_name, column_name, ordinal_position, column_type, is_nullable, "
             "coalesce(column_default, '-'), column_key) order by table_name, ordinal_position separator '\\n') "
             "from information_schema.columns where table_schema = database() and table_name like 'daytotal%'");
+        const QString indexes = QStringLiteral(
+            "select group_concat(concat_ws('|', table_name, index_name, seq_in_index, column_name) "
+            "order by table_name, index_name, seq_in_index separator '\\n') from information_schema.statistics "
+            "where table_schema = database() and (table_name like 'daytotal%' or table_name = 'zreport')");
         const QString fromScript = t.value(triggers).toString();
+        const QString indexesFromScript = t.value(indexes).toString();
+        QVERIFY(indexesFromScript.contains(QStringLiteral("zreport|ix_zreport_invoice|1|invoiceid")));
         const QString tablesFromScript = t.value(columns).toString();
         QCOMPARE(fromScript.count(QLatin1Char('\n')) + 1, 21);
 
@@ -307,6 +313,7 @@ private slots:
             for (const char* event : {"ai", "au", "ad"})
                 t.exec(QStringLiteral("drop trigger daytotals_%1_%2").arg(QLatin1String(table), QLatin1String(event)));
         t.exec(QStringLiteral("drop table daytotalstale, daytotalinvoice, daytotalsale, daytotaltax, daytotalother"));
+        t.exec(QStringLiteral("drop index ix_zreport_invoice on zreport"));
         t.exec(QStringLiteral("update schemaversion set version = 2"));
         QCOMPARE(SchemaUpgrade::version(t.db()), 2);
 
@@ -315,6 +322,7 @@ private slots:
         QCOMPARE(r.to, SchemaUpgrade::currentVersion());
         QCOMPARE(t.value(triggers).toString(), fromScript);
         QCOMPARE(t.value(columns).toString(), tablesFromScript);
+        QCOMPARE(t.value(indexes).toString(), indexesFromScript);
         // Every day with rows (today included) is marked, none other.
         QCOMPARE(count(QStringLiteral("select count(*) from daytotalstale")), qint64(first.daysTo(last) + 1 - 2 + 1));
         compareAll();
