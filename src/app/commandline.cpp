@@ -102,10 +102,41 @@ int PrintInvoiceCommand(const SettingsFile& settings, Messages& messages, const 
     return Receipts(till, *printer).PrintInvoice(id) ? 0 : 1;
 }
 
-/// Runs one report without the screen (see ReportCommand).
-int ReportCommandLine(const SettingsFile& settings, Messages& messages, const ErrorLog& log, const QString& databaseName,
-                      const QString& kind, const QString& date, const QString& csvFile, const QString& pdfFile)
+/// Answers Yes to every question, showing it first: the caller said so on
+/// the command line.
+class AnsweredYes : public Messages {
+public:
+    explicit AnsweredYes(Messages& to) : m_to(to) {}
+    void ShowError(const QString& m) override { m_to.ShowError(m); }
+    void ShowInfo(const QString& m) override { m_to.ShowInfo(m); }
+    int AskConfirm(const QString& m) override
+    {
+        m_to.ShowInfo(m + QStringLiteral(" Yes (--take-z)"));
+        return Yes;
+    }
+
+private:
+    Messages& m_to;
+};
+
+/// Runs one report without the screen (see ReportCommand). A Z report asks
+/// first; from a script, which cannot answer, it is taken only with --take-z.
+int ReportCommandLine(const SettingsFile& settings, ConsoleMessages& console, const ErrorLog& log,
+                      const QString& databaseName, const QString& kind, const QString& date, const QString& csvFile,
+                      const QString& pdfFile, bool takeZ)
 {
+    const bool z = kind == QLatin1String("z");
+    if (takeZ && !z) {
+        console.ShowError(QStringLiteral("--take-z goes with --report z only"));
+        return 2;
+    }
+    if (z && !takeZ && !console.hasTerminal()) {
+        console.ShowError(QStringLiteral("A Z report asks before it is taken and there is no one to answer; no Z report "
+                                         "was taken. To take it from a script add --take-z."));
+        return 1;
+    }
+    AnsweredYes answered(console);
+    Messages& messages = takeZ ? static_cast<Messages&>(answered) : console;
     ConnectionSettings cs;
     if (!readConnection(settings, messages, log, &cs))
         return 1;
@@ -295,8 +326,11 @@ std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& mess
                                   QStringLiteral("Ask the card terminal for its x or z report (z closes its batch); "
                                                  "the rows to the terminal, the report to the printer or --pdf."),
                                   QStringLiteral("x|z"));
+    QCommandLineOption takeZ(QStringLiteral("take-z"),
+                             QStringLiteral("With --report z: take the Z without asking (for scripts); unfinished "
+                                            "invoices are still named."));
     p.addOptions({initSettings, setupDb, replaceExisting, upgradeDb, database, server, user, passwordFile, script, printInvoice, pdf,
-                  report, reportDate, csv, cardReport});
+                  report, reportDate, csv, cardReport, takeZ});
     // Qt's own single-dash arguments (-platform, -style, ...) belong to the
     // till's QApplication; only a mistyped "--" option of ours is an error.
     if (!p.parse(args)) {
@@ -352,7 +386,7 @@ std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& mess
     }
     if (p.isSet(report))
         return ReportCommandLine(settings, messages, log, p.value(database), p.value(report), p.value(reportDate),
-                                 p.value(csv), p.value(pdf));
+                                 p.value(csv), p.value(pdf), p.isSet(takeZ));
     if (p.isSet(cardReport))
         return CardReportCommandLine(settings, messages, log, p.value(database), p.value(cardReport), p.value(pdf));
     if (p.isSet(printInvoice))

@@ -53,6 +53,7 @@ private slots:
         QTest::newRow("command without its value") << QStringList{"--print-invoice"} << 2;
         QTest::newRow("not an invoice number") << QStringList{"--print-invoice", "x"} << 2;
         QTest::newRow("report without its kind") << QStringList{"--report"} << 2;
+        QTest::newRow("take-z with another report") << QStringList{"--report", "daily", "--take-z"} << 2;
     }
     void outcome()
     {
@@ -148,6 +149,49 @@ private slots:
         QCOMPARE(console.asked.size(), terminal && !flag ? 1 : 0);
         if (!terminal && !flag)
             QVERIFY(console.errors.join(QLatin1Char(' ')).contains(QStringLiteral("--replace-existing-database")));
+    }
+
+    void zReportFromAScriptOnlyWhenTold_data()
+    {
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("flag");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("markers");
+        QTest::newRow("script, no flag: refused") << false << int(Messages::Yes) << false << 1 << 0;
+        QTest::newRow("terminal, answered no") << true << int(Messages::No) << false << 1 << 0;
+        QTest::newRow("terminal, answered yes") << true << int(Messages::Yes) << false << 0 << 1;
+        QTest::newRow("script with the explicit flag") << false << int(Messages::No) << true << 0 << 1;
+    }
+    void zReportFromAScriptOnlyWhenTold()
+    {
+        QFETCH(bool, terminal);
+        QFETCH(int, answer);
+        QFETCH(bool, flag);
+        QFETCH(int, code);
+        QFETCH(int, markers);
+        QVERIFY(prepareServer());
+        TestConsole console;
+        QCOMPARE(RunCommandLine(command(QStringLiteral("--upgrade-database")), console).value_or(-1), 0);
+        shop().ExecuteSql(QStringLiteral("delete from %1.zreport").arg(kShop));
+        shop().ExecuteSql(QStringLiteral("delete from %1.invoice").arg(kShop));
+        shop().ExecuteSql(QStringLiteral("insert into %1.invoice (invoiceid, date, endtime, staff, nettotal, cash) "
+                                         "values (1, curdate(), '9:00:00', 'Ann', 5, 5)")
+                              .arg(kShop));
+
+        console.terminal = terminal;
+        console.answer = answer;
+        QStringList args{QStringLiteral("tillora"), QStringLiteral("--report"), QStringLiteral("z"),
+                         QStringLiteral("--database"), kShop};
+        if (flag)
+            args << QStringLiteral("--take-z");
+        QCOMPARE(RunCommandLine(args, console).value_or(-1), code);
+        QCOMPARE(count(QStringLiteral("zreport")), markers);
+        QCOMPARE(console.asked.size(), terminal ? 1 : 0);
+        if (!terminal && !flag)
+            QVERIFY(console.errors.join(QLatin1Char(' ')).contains(QStringLiteral("--take-z")));
+        if (flag) // the question is shown with its answer
+            QVERIFY(console.infos.join(QLatin1Char(' ')).contains(QStringLiteral("Yes (--take-z)")));
     }
 
     void cleanupTestCase()
