@@ -4,6 +4,7 @@
 #include "backoffice/screens/frmdepartmentsettings.h"
 #include "backoffice/screens/frmloginhistory.h"
 #include "backoffice/screens/frmmanagetaxes.h"
+#include "backoffice/screens/frmmixandmatch.h"
 #include "backoffice/screens/frmpaidinout.h"
 #include "backoffice/screens/frmsettings.h"
 #include "backoffice/screens/frmstaff.h"
@@ -27,4 +28,5 @@ void registerBackofficeScreens(AppServices& app, ScreenRegistry& screens)
     screens.create<frmStaff>(QStringLiteral("frmStaff"), app.till, screens, app.keypad, &app.keyboard);
     screens.create<frmStaffPermission>(QStringLiteral("frmStaffPermission"), app.till, screens);
     screens.create<frmLoginHistory>(QStringLiteral("frmLoginHistory"), app.till, screens);
+    screens.create<frmMixandMatch>(QStringLiteral("frmMixandMatch"), app.till, screens, app.keypad, &app.keyboard);
 }

@@ -7,5 +7,6 @@ class ScreenRegistry;
 /// menu (Currency Settings, keypad target 4; Department Settings; Paid IN /
 /// Paid OUT, keypad target 2; Settings, keypad target 15;
 /// Tax, keypad target 10; Manage Taxes, opened from the item master; Staff,
-/// keypad target 7; Staff Permission; Login History).
+/// keypad target 7; Staff Permission; Login History; Mix And Match, keypad
+/// target 9).
 void registerBackofficeScreens(AppServices& app, ScreenRegistry& screens);
