@@ -68,6 +68,7 @@ TillApp::TillApp(Options options)
     m_services->settingsFile = &m_settings;
     m_services->cardTerminal = m_cardTerminal.get();
     m_services->cardPayments = m_cardTerminal.get();
+    m_services->launcher = launcher;
     for (const ScreenRegistration registration : subsystemRegistrations())
         registration(*m_services, m_screens);
     wire();

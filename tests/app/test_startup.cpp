@@ -158,7 +158,7 @@ private slots:
             if (child(app->screens().screen(e.screen), e.button))
                 expected << QStringLiteral("%1.%2=%3").arg(e.screen, e.button,
                                                           e.permission == u"Reports" || e.permission == u"Tax" ? u"off" : u"on");
-        QCOMPARE(expected.size(), 14); // the two menus' gated buttons
+        QCOMPARE(expected.size(), 20); // the two menus', the stock control menu's and the item screen's gated buttons
         QCOMPARE(gatedState(), expected);
 
         // Later screens keep the setting: the keyboard no longer comes up.
@@ -210,7 +210,7 @@ private slots:
         t.exec(QStringLiteral("rename table staffpermission_unreadable to staffpermission"));
         QVERIFY(app->mainMenu().isVisible());
         const QStringList gated = gatedState();
-        QCOMPARE(gated.size(), 14);
+        QCOMPARE(gated.size(), 20);
         QVERIFY2(!gated.join(QLatin1Char(' ')).contains(QLatin1String("=on")), qPrintable(gated.join(QLatin1Char(' '))));
         QCOMPARE(t.messages().errors(), QStringList{Permissions::readFailureMessage()});
         QVERIFY2(logText().contains(QLatin1String("Permissions of Bob")), qPrintable(logText()));
@@ -225,12 +225,16 @@ private slots:
         login(QStringLiteral("admin"), QStringLiteral("Till-boss"));
         QVERIFY(app->mainMenu().isVisible());
         QWidget* manager = app->screens().screen(QStringLiteral("frmManagerFunction"));
-        for (const char* name : {"cmdSale", "cmdReports", "cmdOrder", "cmdStock"})
+        // Stock Control opens with every other screen hidden.
+        static_cast<QPushButton*>(child(&app->mainMenu(), QStringLiteral("cmdStock")))->click();
+        QVERIFY(app->screens().screen(QStringLiteral("frmStockControl"))->isVisible());
+        app->screens().screen(QStringLiteral("frmStockControl"))->hide();
+        for (const char* name : {"cmdSale", "cmdReports", "cmdOrder"})
             static_cast<QPushButton*>(child(&app->mainMenu(), QString::fromLatin1(name)))->click();
         QVERIFY(app->mainMenu().isVisible());
-        // The two whose screens are not built say so; Point of Sale and
+        // The one whose screen is not built says so; Point of Sale and
         // Reports open.
-        QCOMPARE(t.messages().infos(), QStringList(2, QStringLiteral("This screen is not available yet")));
+        QCOMPARE(t.messages().infos(), QStringList(1, QStringLiteral("This screen is not available yet")));
         QVERIFY(sales().isVisible());
         QVERIFY(app->screens().screen(QStringLiteral("frmReport"))->isVisible());
         app->screens().screen(QStringLiteral("frmReport"))->hide();

@@ -5,6 +5,7 @@
 #include "core/screens/frmmanagerfunction.h"
 #include "core/screens/menunavigation.h"
 #include "core/screens/screennames.h"
+#include "stock/screens/frmstockcontrol.h"
 #include "testdatabase.h"
 
 #include <QPushButton>
@@ -54,7 +55,8 @@ private slots:
         QTest::addColumn<QString>("screen");
         for (const auto& [menu, targets] :
              {std::pair{QStringLiteral("frmMain"), frmMain::menuTargets()},
-              std::pair{QStringLiteral("frmManagerFunction"), frmManagerFunction::menuTargets()}})
+              std::pair{QStringLiteral("frmManagerFunction"), frmManagerFunction::menuTargets()},
+              std::pair{QStringLiteral("frmStockControl"), frmStockControl::menuTargets()}})
             for (const MenuTarget& m : targets)
                 QTest::addRow("%s.%s", qPrintable(menu), qPrintable(m.button)) << menu << m.button << m.screen;
     }

@@ -11,6 +11,7 @@ class CashDrawer;
 class InvoiceReceipts;
 class Keypad;
 class PoleDisplay;
+class ProcessLauncher;
 class SettingsFile;
 class frmKeyboard;
 struct TillContext;
@@ -56,6 +57,9 @@ public:
     /// The sale the sales screen holds suspended (0 for none); the sales
     /// subsystem sets it, refunds read it.
     std::function<qint64()> suspendedInvoiceId;
+
+    /// Starts outside programs (the label tool); null: none can be started.
+    ProcessLauncher* launcher = nullptr;
 
     /// Keeps an object for the whole run and returns it.
     template <typename T> T& keep(std::unique_ptr<T> object)
