@@ -10,7 +10,7 @@ CREATE TABLE schemaversion (
  version INT NOT NULL PRIMARY KEY,
  applied DATETIME NOT NULL
 ) ENGINE=InnoDB;
-INSERT INTO schemaversion VALUES (5, NOW());
+INSERT INTO schemaversion VALUES (6, NOW());
 CREATE TABLE category (
  categoryid INT NOT NULL PRIMARY KEY,
  name VARCHAR(100) NOT NULL DEFAULT ''
@@ -88,7 +88,8 @@ CREATE TABLE supplier (
  country VARCHAR(100) NOT NULL DEFAULT '',
  customerid VARCHAR(100) NOT NULL DEFAULT '',
  staff VARCHAR(100) NOT NULL DEFAULT '',
- UNIQUE KEY ux_supplier_name (name)
+ realname VARCHAR(150) AS (IF(name = 'temp', NULL, name)) STORED,
+ UNIQUE KEY ux_supplier_realname (realname)
 ) ENGINE=InnoDB;
 CREATE TABLE item (
  itemcode INT NOT NULL AUTO_INCREMENT PRIMARY KEY,

@@ -108,6 +108,12 @@ const QList<SchemaUpgrade::Step>& SchemaUpgrade::steps()
         // The reports read the newest Z marker by invoice and time.
         {5, QStringLiteral("Z markers found by invoice"),
          {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_zreport_invoice ON zreport (invoiceid, date)")}},
+        // Each member of staff's unfinished supplier is a 'temp' row too.
+        {6, QStringLiteral("placeholder suppliers of several staff"),
+         {QStringLiteral("ALTER TABLE supplier ADD COLUMN IF NOT EXISTS realname VARCHAR(150) "
+                         "AS (IF(name = 'temp', NULL, name)) STORED"),
+          QStringLiteral("ALTER TABLE supplier DROP INDEX IF EXISTS ux_supplier_name"),
+          QStringLiteral("ALTER TABLE supplier ADD UNIQUE INDEX IF NOT EXISTS ux_supplier_realname (realname)")}},
     };
     return all;
 }

@@ -26,6 +26,10 @@ signals:
     /// The database could not be reached at start: the connection settings
     /// are to be put right (nothing else can run in this run).
     void databaseUnreachable();
+    /// A supplier was chosen for the product open on the item screen.
+    void supplierChosen(qint64 supplierid);
+    /// A customer was chosen for the sale in progress.
+    void customerChosen(qint64 customerid);
     /// The program is to end now (the connection settings or the database
     /// itself changed, which a running till cannot follow).
     void endRequested();

@@ -158,7 +158,7 @@ private slots:
             if (child(app->screens().screen(e.screen), e.button))
                 expected << QStringLiteral("%1.%2=%3").arg(e.screen, e.button,
                                                           e.permission == u"Reports" || e.permission == u"Tax" ? u"off" : u"on");
-        QCOMPARE(expected.size(), 20); // the two menus', the stock control menu's and the item screen's gated buttons
+        QCOMPARE(expected.size(), 26); // the two menus', the stock control menu's, the item, customer and supplier screens' gated buttons
         QCOMPARE(gatedState(), expected);
 
         // Later screens keep the setting: the keyboard no longer comes up.
@@ -210,7 +210,7 @@ private slots:
         t.exec(QStringLiteral("rename table staffpermission_unreadable to staffpermission"));
         QVERIFY(app->mainMenu().isVisible());
         const QStringList gated = gatedState();
-        QCOMPARE(gated.size(), 20);
+        QCOMPARE(gated.size(), 26);
         QVERIFY2(!gated.join(QLatin1Char(' ')).contains(QLatin1String("=on")), qPrintable(gated.join(QLatin1Char(' '))));
         QCOMPARE(t.messages().errors(), QStringList{Permissions::readFailureMessage()});
         QVERIFY2(logText().contains(QLatin1String("Permissions of Bob")), qPrintable(logText()));

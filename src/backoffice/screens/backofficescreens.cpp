@@ -1,6 +1,8 @@
 #include "backoffice/screens/backofficescreens.h"
 
 #include "backoffice/screens/frmcurrencysettings.h"
+#include "backoffice/screens/frmcustomer.h"
+#include "backoffice/screens/frmcustomerlayaways.h"
 #include "backoffice/screens/frmdepartmentsettings.h"
 #include "backoffice/screens/frmloginhistory.h"
 #include "backoffice/screens/frmmanagetaxes.h"
@@ -9,6 +11,7 @@
 #include "backoffice/screens/frmsettings.h"
 #include "backoffice/screens/frmstaff.h"
 #include "backoffice/screens/frmstaffpermission.h"
+#include "backoffice/screens/frmsupplier.h"
 #include "backoffice/screens/frmtax.h"
 #include "core/screens/appservices.h"
 #include "core/screens/screenregistry.h"
@@ -29,4 +32,7 @@ void registerBackofficeScreens(AppServices& app, ScreenRegistry& screens)
     screens.create<frmStaffPermission>(QStringLiteral("frmStaffPermission"), app.till, screens);
     screens.create<frmLoginHistory>(QStringLiteral("frmLoginHistory"), app.till, screens);
     screens.create<frmMixandMatch>(QStringLiteral("frmMixandMatch"), app.till, screens, app.keypad, &app.keyboard);
+    screens.create<frmCustomer>(QStringLiteral("frmCustomer"), app.till, screens, app.keypad, &app.keyboard);
+    screens.create<frmCustomerLayaways>(QStringLiteral("frmCustomerLayaways"), app.till, screens);
+    screens.create<frmSupplier>(QStringLiteral("frmSupplier"), app.till, screens, &app.keyboard);
 }

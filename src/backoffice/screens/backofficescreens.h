@@ -8,5 +8,6 @@ class ScreenRegistry;
 /// Paid OUT, keypad target 2; Settings, keypad target 15;
 /// Tax, keypad target 10; Manage Taxes, opened from the item master; Staff,
 /// keypad target 7; Staff Permission; Login History; Mix And Match, keypad
-/// target 9).
+/// target 9; Customer, keypad target 1, and Customer Layaways; Supplier,
+/// opened from the item screen).
 void registerBackofficeScreens(AppServices& app, ScreenRegistry& screens);

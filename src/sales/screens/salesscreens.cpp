@@ -18,4 +18,6 @@ void registerSalesScreens(AppServices& app, ScreenRegistry& screens)
     // The pole display is opened through the sales screen, which is thereby
     // loaded hidden.
     QObject::connect(&app.till.events, &TillEvents::tillOpening, sales, &frmSales::IniPoleDisplay);
+    // The customer screen's SET CUSTOMER.
+    QObject::connect(&app.till.events, &TillEvents::customerChosen, &sale, &Sale::SetCustomer);
 }

@@ -5,6 +5,7 @@
 #include "core/screens/appservices.h"
 #include "core/screens/screenregistry.h"
 #include "core/tillcontext.h"
+#include "core/tillevents.h"
 #include "devices/printer.h"
 #include "devices/printerfactory.h"
 #include "stock/labelprint.h"
@@ -39,6 +40,8 @@ void registerStockScreens(AppServices& app, ScreenRegistry& screens)
                              taxes->SetItemTax(barcode, itemcode);
                          }
                      });
+    // The supplier screen's SET SUPPLIER.
+    QObject::connect(&app.till.events, &TillEvents::supplierChosen, stock, &frmStock::SetSupplier);
     screens.create<frmPriceChange>(QStringLiteral("frmPriceChange"), app.till, screens, app.keypad,
                                    &app.keyboard);
 }
