@@ -1,17 +1,12 @@
-#include "app/tillapp.h"
 #include "backoffice/screens/frmcurrencysettings.h"
-#include "core/appfolder.h"
 #include "core/screens/frmkeyboard.h"
-#include "core/settingsfile.h"
-#include "recordingdevices.h"
 #include "sales/screens/frmsales.h"
-#include "testdatabase.h"
+#include "wholetill.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 /// The currency note screen inside the whole program, built with the
@@ -21,19 +16,12 @@ class TestCurrencyScreen : public QObject {
     Q_OBJECT
 
     TestDatabase t{QStringLiteral("backoffice_currency")};
-    QTemporaryDir home;
-    RecordingPoleDisplay pole;
-    std::unique_ptr<TillApp> app;
+    WholeTill till{t};
 
-    QWidget* screen(const char* name) { return app->screens().screen(QString::fromLatin1(name)); }
+    QWidget* screen(const char* name) { return till.screen(QString::fromLatin1(name)); }
     template <typename T = QPushButton> T* control(const char* name)
     {
-        return screen("frmCurrencySettings")->findChild<T*>(QString::fromLatin1(name));
-    }
-    void click(QWidget* w)
-    {
-        QVERIFY(w);
-        QTest::mouseClick(w, Qt::LeftButton);
+        return till.control<T>("frmCurrencySettings", name);
     }
     void open()
     {
@@ -50,9 +38,9 @@ class TestCurrencyScreen : public QObject {
     {
         click(control<QLineEdit>("txtValue"));
         QVERIFY(screen("frmSmallKeypad")->isVisible());
-        QCOMPARE(app->keypad().KeypadTarget, int(Keypad::CurrencySettings));
-        app->keypad().Result.Value = keypadValue;
-        app->keypad().KeypadEnter();
+        QCOMPARE(till.app().keypad().KeypadTarget, int(Keypad::CurrencySettings));
+        till.app().keypad().Result.Value = keypadValue;
+        till.app().keypad().KeypadEnter();
     }
     int notes() { return t.value(QStringLiteral("select count(*) from note")).toInt(); }
 
@@ -60,23 +48,15 @@ private slots:
     void initTestCase()
     {
         REQUIRE_DB(t);
-        qputenv("TILLORA_HOME", home.path().toLocal8Bit());
-        SettingsFile settings(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey());
         QString error;
-        QVERIFY2(settings.Create(TestDatabase::serverSettings(), &error), qPrintable(error));
+        QVERIFY2(till.writeSettings(&error), qPrintable(error));
     }
     void init()
     {
         t.reset();
-        TillApp::Options options;
-        options.databaseName = t.databaseName();
-        options.messages = &t.messages();
-        options.clock = &t.clock();
-        options.poleDisplay = &pole;
-        app = std::make_unique<TillApp>(options);
-        QVERIFY(app->LoginLoad());
+        QVERIFY(till.start({}));
     }
-    void cleanup() { app.reset(); }
+    void cleanup() { till.stop(); }
 
     void controlsByTheirNames()
     {
@@ -97,7 +77,7 @@ private slots:
 
     void saveInsertsThenUpdatesAndTheSalesKeyFollows()
     {
-        auto* sales = app->screens().screenAs<frmSales>(QStringLiteral("frmSales"));
+        auto* sales = till.app().screens().screenAs<frmSales>(QStringLiteral("frmSales"));
         sales->LoadOnce();
         QCOMPARE(sales->findChild<QPushButton*>(QStringLiteral("cmdNote(1)"))->text(), QStringLiteral("20.00"));
 
@@ -158,11 +138,11 @@ private slots:
 
     void descriptionAlwaysBringsTheKeyboard()
     {
-        app->context().session.VirtualKeyboard = false;
+        till.app().context().session.VirtualKeyboard = false;
         open();
         click(control<QLineEdit>("txtDescription"));
-        QVERIFY(app->keyboard().isVisible());
-        QCOMPARE(app->keyboard().TextBox(), control<QWidget>("txtDescription"));
+        QVERIFY(till.app().keyboard().isVisible());
+        QCOMPARE(till.app().keyboard().TextBox(), control<QWidget>("txtDescription"));
     }
 };
 

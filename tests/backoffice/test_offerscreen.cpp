@@ -1,8 +1,4 @@
-#include "app/tillapp.h"
-#include "core/appfolder.h"
-#include "core/settingsfile.h"
-#include "recordingdevices.h"
-#include "testdatabase.h"
+#include "wholetill.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -10,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 /// The Mix And Match screen inside the whole program: an offer made with
@@ -19,55 +14,36 @@ class TestOfferScreen : public QObject {
     Q_OBJECT
 
     TestDatabase t{QStringLiteral("backoffice_offerscreen")};
-    QTemporaryDir home;
-    RecordingPoleDisplay pole;
-    std::unique_ptr<TillApp> app;
+    WholeTill till{t};
 
-    QWidget* form() { return app->screens().screen(QStringLiteral("frmMixandMatch")); }
-    template <typename T = QPushButton> T* control(const char* name)
-    {
-        return form()->findChild<T*>(QString::fromLatin1(name));
-    }
-    void click(QWidget* w)
-    {
-        QVERIFY(w);
-        QTest::mouseClick(w, Qt::LeftButton);
-    }
+    QWidget* form() { return till.screen(QStringLiteral("frmMixandMatch")); }
+    template <typename T = QPushButton> T* control(const char* name) { return till.control<T>("frmMixandMatch", name); }
     /// Touches the box and enters `digits` on the keypad.
     void keypad(const char* box, const QString& digits)
     {
         if (box)
             click(control<QLineEdit>(box));
-        QCOMPARE(app->keypad().KeypadTarget, int(Keypad::MixandMatch));
-        app->keypad().Result.Text = digits;
-        app->keypad().Result.Value = digits.toDouble() / 100;
-        app->keypad().KeypadEnter();
+        QCOMPARE(till.app().keypad().KeypadTarget, int(Keypad::MixandMatch));
+        till.app().keypad().Result.Text = digits;
+        till.app().keypad().Result.Value = digits.toDouble() / 100;
+        till.app().keypad().KeypadEnter();
     }
 
 private slots:
     void initTestCase()
     {
         REQUIRE_DB(t);
-        qputenv("TILLORA_HOME", home.path().toLocal8Bit());
-        SettingsFile settings(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey());
         QString error;
-        QVERIFY2(settings.Create(TestDatabase::serverSettings(), &error), qPrintable(error));
+        QVERIFY2(till.writeSettings(&error), qPrintable(error));
     }
     void init()
     {
         t.reset();
-        TillApp::Options options;
-        options.databaseName = t.databaseName();
-        options.messages = &t.messages();
-        options.clock = &t.clock();
-        options.poleDisplay = &pole;
-        app = std::make_unique<TillApp>(options);
-        QVERIFY(app->LoginLoad());
-        app->context().session.CurrentStaff = QStringLiteral("Ann");
+        QVERIFY(till.start(QStringLiteral("Ann")));
         t.exec(QStringLiteral("insert into item(barcode,description,unitprice) values('5001','Sandwich',0.8),"
                               "('5002','Drink',1)"));
     }
-    void cleanup() { app.reset(); }
+    void cleanup() { till.stop(); }
 
     void threeTitledFramesEachWithItsSaveAndDelete()
     {
@@ -93,8 +69,8 @@ private slots:
 
     void offerMadeWithKeypadAndScanner()
     {
-        app->screens().screen(QStringLiteral("frmManagerFunction"))->show();
-        click(app->screens().screen(QStringLiteral("frmManagerFunction"))->findChild<QPushButton*>(QStringLiteral("cmdMixandMatch")));
+        till.app().screens().screen(QStringLiteral("frmManagerFunction"))->show();
+        click(till.app().screens().screen(QStringLiteral("frmManagerFunction"))->findChild<QPushButton*>(QStringLiteral("cmdMixandMatch")));
         QVERIFY(form()->isVisible());
         click(control("cmdNew"));
         QCOMPARE(control<QLineEdit>("txtOfferid")->text(), QStringLiteral("1"));
@@ -148,7 +124,7 @@ private slots:
 
         click(control("cmdClose"));
         QVERIFY(!form()->isVisible());
-        QVERIFY(app->screens().screen(QStringLiteral("frmManagerFunction"))->isVisible());
+        QVERIFY(till.app().screens().screen(QStringLiteral("frmManagerFunction"))->isVisible());
     }
 };
 

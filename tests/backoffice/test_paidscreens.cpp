@@ -1,16 +1,11 @@
-#include "app/tillapp.h"
 #include "backoffice/screens/frmdepartmentsettings.h"
 #include "backoffice/screens/frmpaidinout.h"
-#include "core/appfolder.h"
 #include "core/screens/frmkeyboard.h"
-#include "core/settingsfile.h"
-#include "recordingdevices.h"
-#include "testdatabase.h"
+#include "wholetill.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 /// Paid IN / Paid OUT and Department Settings inside the whole program,
@@ -20,20 +15,13 @@ class TestPaidScreens : public QObject
     Q_OBJECT
 
     TestDatabase t{QStringLiteral("backoffice_paidscreens")};
-    QTemporaryDir home;
-    RecordingPoleDisplay pole;
     RecordingCashDrawer drawer;
-    std::unique_ptr<TillApp> app;
+    WholeTill till{t};
 
-    QWidget* screen(const char* name) { return app->screens().screen(QString::fromLatin1(name)); }
+    QWidget* screen(const char* name) { return till.screen(QString::fromLatin1(name)); }
     template <typename T = QPushButton> T* control(const char* form, const char* name)
     {
-        return screen(form)->findChild<T*>(QString::fromLatin1(name));
-    }
-    void click(QWidget* w)
-    {
-        QVERIFY(w);
-        QTest::mouseClick(w, Qt::LeftButton);
+        return till.control<T>(form, name);
     }
     void fromMenu(const char* button, const char* form)
     {
@@ -45,9 +33,9 @@ class TestPaidScreens : public QObject
     {
         click(control<QLineEdit>("frmPaidinout", "txtAmount"));
         QVERIFY(screen("frmSmallKeypad")->isVisible());
-        QCOMPARE(app->keypad().KeypadTarget, int(Keypad::Paidinout));
-        app->keypad().Result.Value = keypadValue;
-        app->keypad().KeypadEnter();
+        QCOMPARE(till.app().keypad().KeypadTarget, int(Keypad::Paidinout));
+        till.app().keypad().Result.Value = keypadValue;
+        till.app().keypad().KeypadEnter();
     }
     int count(const char* table)
     {
@@ -58,26 +46,18 @@ private slots:
     void initTestCase()
     {
         REQUIRE_DB(t);
-        qputenv("TILLORA_HOME", home.path().toLocal8Bit());
-        SettingsFile settings(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey());
         QString error;
-        QVERIFY2(settings.Create(TestDatabase::serverSettings(), &error), qPrintable(error));
+        QVERIFY2(till.writeSettings(&error), qPrintable(error));
     }
     void init()
     {
         t.reset();
         drawer = RecordingCashDrawer();
-        TillApp::Options options;
-        options.databaseName = t.databaseName();
-        options.messages = &t.messages();
-        options.clock = &t.clock();
-        options.poleDisplay = &pole;
+        TillApp::Options options = till.options();
         options.cashDrawer = &drawer;
-        app = std::make_unique<TillApp>(options);
-        QVERIFY(app->LoginLoad());
-        app->context().session.CurrentStaff = QStringLiteral("Anna Bell");
+        QVERIFY(till.start(QStringLiteral("Anna Bell"), options));
     }
-    void cleanup() { app.reset(); }
+    void cleanup() { till.stop(); }
 
     void paidInAndOutFromTheMenu_data()
     {
@@ -138,7 +118,7 @@ private slots:
     {
         t.exec(QStringLiteral("insert into category values(1, 'Grocery')"));
         fromMenu("cmdDepartmentSettings", "frmDepartmentSettings");
-        auto* form = app->screens().screenAs<frmDepartmentSettings>(QStringLiteral("frmDepartmentSettings"));
+        auto* form = till.app().screens().screenAs<frmDepartmentSettings>(QStringLiteral("frmDepartmentSettings"));
         QCOMPARE(control<QComboBox>("frmDepartmentSettings", "cmbDepartment")->count(), 25);
         // Department 1 is read on show.
         QVERIFY(form->RowExists());

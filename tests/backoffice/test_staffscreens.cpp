@@ -1,9 +1,5 @@
-#include "app/tillapp.h"
-#include "core/appfolder.h"
-#include "core/settingsfile.h"
 #include "core/staffpassword.h"
-#include "recordingdevices.h"
-#include "testdatabase.h"
+#include "wholetill.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -11,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 /// The staff, permission and login history screens inside the whole
@@ -21,22 +16,14 @@ class TestStaffScreens : public QObject {
     Q_OBJECT
 
     TestDatabase t{QStringLiteral("backoffice_staffscreens")};
-    QTemporaryDir home;
-    RecordingPoleDisplay pole;
-    std::unique_ptr<TillApp> app;
+    WholeTill till{t};
 
-    QWidget* screen(const char* name) { return app->screens().screen(QString::fromLatin1(name)); }
+    QWidget* screen(const char* name) { return till.screen(QString::fromLatin1(name)); }
     template <typename T = QPushButton> T* control(const char* form, const char* name)
     {
-        QWidget* s = screen(form);
-        return s ? s->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+        return till.control<T>(form, name);
     }
     QLineEdit* box(const char* name) { return control<QLineEdit>("frmStaff", name); }
-    void click(QWidget* w)
-    {
-        QVERIFY(w);
-        QTest::mouseClick(w, Qt::LeftButton);
-    }
     void openFromManagerMenu(const char* button, const char* form)
     {
         screen("frmManagerFunction")->show();
@@ -48,24 +35,15 @@ private slots:
     void initTestCase()
     {
         REQUIRE_DB(t);
-        qputenv("TILLORA_HOME", home.path().toLocal8Bit());
-        SettingsFile settings(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey());
         QString error;
-        QVERIFY2(settings.Create(TestDatabase::serverSettings(), &error), qPrintable(error));
+        QVERIFY2(till.writeSettings(&error), qPrintable(error));
     }
     void init()
     {
         t.reset();
-        TillApp::Options options;
-        options.databaseName = t.databaseName();
-        options.messages = &t.messages();
-        options.clock = &t.clock();
-        options.poleDisplay = &pole;
-        app = std::make_unique<TillApp>(options);
-        QVERIFY(app->LoginLoad());
-        app->context().session.CurrentStaff = QStringLiteral("Administrator");
+        QVERIFY(till.start(QStringLiteral("Administrator")));
     }
-    void cleanup() { app.reset(); }
+    void cleanup() { till.stop(); }
 
     void everyBoxByItsCaption()
     {
@@ -102,9 +80,9 @@ private slots:
         box("txtTelephone")->setText(QStringLiteral("0123"));
         control<QPlainTextEdit>("frmStaff", "txtAddress")->setPlainText(QStringLiteral("1 High St"));
         click(box("txtSalary"));
-        QCOMPARE(app->keypad().KeypadTarget, int(Keypad::Staff));
-        app->keypad().Result.Value = 1250.5; // 125050 typed
-        app->keypad().KeypadEnter();
+        QCOMPARE(till.app().keypad().KeypadTarget, int(Keypad::Staff));
+        till.app().keypad().Result.Value = 1250.5; // 125050 typed
+        till.app().keypad().KeypadEnter();
         QCOMPARE(box("txtSalary")->text(), QStringLiteral("1250.50"));
         box("txtPassword")->setText(QStringLiteral("Till-Pass1"));
         box("txtConfirm")->setText(QStringLiteral("Till-Pass1"));

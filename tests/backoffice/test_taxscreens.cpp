@@ -1,16 +1,11 @@
-#include "app/tillapp.h"
 #include "backoffice/screens/frmmanagetaxes.h"
-#include "core/appfolder.h"
-#include "core/settingsfile.h"
-#include "recordingdevices.h"
-#include "testdatabase.h"
+#include "wholetill.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 /// The Tax and Manage Taxes screens inside the whole program: a tax made,
@@ -19,27 +14,8 @@ class TestTaxScreens : public QObject {
     Q_OBJECT
 
     TestDatabase t{QStringLiteral("backoffice_taxscreens")};
-    QTemporaryDir home;
-    RecordingPoleDisplay pole;
-    std::unique_ptr<TillApp> app;
+    WholeTill till{t};
 
-    QWidget* screen(const QString& name) { return app->screens().screen(name); }
-    template <typename T = QPushButton> T* control(const char* form, const char* name)
-    {
-        QWidget* s = screen(QString::fromLatin1(form));
-        return s ? s->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    }
-    void click(QWidget* w)
-    {
-        QVERIFY(w);
-        QTest::mouseClick(w, Qt::LeftButton);
-    }
-    void touchRow(QTableView* grid, int row)
-    {
-        QVERIFY(grid);
-        grid->selectRow(row);
-        emit grid->clicked(grid->model()->index(row, 0));
-    }
     bool labelled(QWidget* form, QWidget* box)
     {
         for (QLabel* l : form->findChildren<QLabel*>())
@@ -52,25 +28,15 @@ private slots:
     void initTestCase()
     {
         REQUIRE_DB(t);
-        qputenv("TILLORA_HOME", home.path().toLocal8Bit());
-        SettingsFile settings(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey());
         QString error;
-        QVERIFY2(settings.Create(TestDatabase::serverSettings(), &error), qPrintable(error));
+        QVERIFY2(till.writeSettings(&error), qPrintable(error));
     }
     void init()
     {
         t.reset();
-        TillApp::Options options;
-        options.databaseName = t.databaseName();
-        options.messages = &t.messages();
-        options.clock = &t.clock();
-        options.poleDisplay = &pole;
-        app = std::make_unique<TillApp>(options);
-        QVERIFY(app->LoginLoad());
-        t.session().CurrentStaff = QStringLiteral("Ann");
-        app->context().session.CurrentStaff = QStringLiteral("Ann");
+        QVERIFY(till.start(QStringLiteral("Ann")));
     }
-    void cleanup() { app.reset(); }
+    void cleanup() { till.stop(); }
 
     void controlsByTheirNames_data()
     {
@@ -88,7 +54,7 @@ private slots:
         QFETCH(QString, form);
         QFETCH(QStringList, boxes);
         QFETCH(QStringList, buttons);
-        QWidget* s = screen(form);
+        QWidget* s = till.screen(form);
         QVERIFY(s);
         for (const QString& box : boxes) {
             auto* w = s->findChild<QWidget*>(box);
@@ -104,57 +70,57 @@ private slots:
 
     void taxMadeFoundLoadedAndDeleted()
     {
-        screen(QStringLiteral("frmManagerFunction"))->show();
-        click(control("frmManagerFunction", "cmdTaxes"));
-        QVERIFY(screen(QStringLiteral("frmTax"))->isVisible());
-        auto* id = control<QLineEdit>("frmTax", "txtTaxid");
-        auto* description = control<QLineEdit>("frmTax", "txtDescription");
-        auto* value = control<QLineEdit>("frmTax", "txtValue");
+        till.screen(QStringLiteral("frmManagerFunction"))->show();
+        click(till.control("frmManagerFunction", "cmdTaxes"));
+        QVERIFY(till.screen(QStringLiteral("frmTax"))->isVisible());
+        auto* id = till.control<QLineEdit>("frmTax", "txtTaxid");
+        auto* description = till.control<QLineEdit>("frmTax", "txtDescription");
+        auto* value = till.control<QLineEdit>("frmTax", "txtValue");
         QVERIFY(id->isReadOnly());
 
         // The keypad fills the value only for a tax on the screen.
         click(value);
-        QCOMPARE(app->keypad().KeypadTarget, int(Keypad::Tax));
-        app->keypad().Result.Value = 0.20;
-        app->keypad().KeypadEnter();
+        QCOMPARE(till.app().keypad().KeypadTarget, int(Keypad::Tax));
+        till.app().keypad().Result.Value = 0.20;
+        till.app().keypad().KeypadEnter();
         QCOMPARE(value->text(), QString());
 
-        click(control("frmTax", "cmdNew"));
+        click(till.control("frmTax", "cmdNew"));
         QCOMPARE(id->text(), QStringLiteral("1"));
         description->setText(QStringLiteral("VAT"));
         click(value);
-        app->keypad().Result.Value = 0.20; // 20 typed
-        app->keypad().KeypadEnter();
+        till.app().keypad().Result.Value = 0.20; // 20 typed
+        till.app().keypad().KeypadEnter();
         QCOMPARE(value->text(), QStringLiteral("0.20"));
-        click(control("frmTax", "cmdSave"));
+        click(till.control("frmTax", "cmdSave"));
         QVERIFY(t.messages().errors().isEmpty());
         QCOMPARE(t.value(QStringLiteral("select concat(description,'|',value,'|',staff) from tax")).toString(),
                  QStringLiteral("VAT|0.2|Ann"));
 
-        click(control("frmTax", "cmdClear"));
+        click(till.control("frmTax", "cmdClear"));
         QCOMPARE(id->text(), QString());
         description->setText(QStringLiteral("va"));
-        click(control("frmTax", "cmdFind"));
-        auto* grid = control<QTableView>("frmTax", "flexGridTax");
+        click(till.control("frmTax", "cmdFind"));
+        auto* grid = till.control<QTableView>("frmTax", "flexGridTax");
         QCOMPARE(grid->model()->rowCount(), 1);
         QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("VAT"));
-        click(control("frmTax", "cmdClear"));
+        click(till.control("frmTax", "cmdClear"));
         description->setText(QStringLiteral("va"));
-        click(control("frmTax", "cmdFind"));
+        click(till.control("frmTax", "cmdFind"));
         touchRow(grid, 0);
         QCOMPARE(id->text(), QStringLiteral("1"));
         QCOMPARE(description->text(), QStringLiteral("VAT"));
         QCOMPARE(value->text().toDouble(), 0.2);
 
-        click(control("frmTax", "cmdDelete"));
+        click(till.control("frmTax", "cmdDelete"));
         QCOMPARE(t.messages().confirms().last(), QStringLiteral("Are you sure to remove this Tax ?"));
         QCOMPARE(t.value(QStringLiteral("select count(*) from tax")).toInt(), 0);
         QCOMPARE(id->text(), QString());
         QCOMPARE(grid->model()->rowCount(), 0);
 
-        click(control("frmTax", "cmdClose"));
-        QVERIFY(!screen(QStringLiteral("frmTax"))->isVisible());
-        QVERIFY(screen(QStringLiteral("frmManagerFunction"))->isVisible());
+        click(till.control("frmTax", "cmdClose"));
+        QVERIFY(!till.screen(QStringLiteral("frmTax"))->isVisible());
+        QVERIFY(till.screen(QStringLiteral("frmManagerFunction"))->isVisible());
     }
 
     void productsTaxesAddedAndRemoved()
@@ -162,30 +128,30 @@ private slots:
         t.exec(QStringLiteral("insert into item(itemcode,barcode,description,unitprice) values(4,'ABC123','Tea',2)"));
         t.exec(QStringLiteral("insert into tax(taxid,description,value) values(1,'VAT',0.2),(2,'Low',0.05)"));
         t.exec(QStringLiteral("insert into tax(description,staff) values('temp','Bob')"));
-        auto* manage = app->screens().screenAs<frmManageTaxes>(QStringLiteral("frmManageTaxes"));
+        auto* manage = till.app().screens().screenAs<frmManageTaxes>(QStringLiteral("frmManageTaxes"));
         QVERIFY(manage);
         manage->SetItemDescription(QStringLiteral("Tea"));
         manage->SetItemTax(QStringLiteral("ABC123"), 4);
         manage->show();
-        QCOMPARE(control<QLineEdit>("frmManageTaxes", "txtDescription")->text(), QStringLiteral("Tea"));
-        auto* grid = control<QTableView>("frmManageTaxes", "flexGridManageTax");
+        QCOMPARE(till.control<QLineEdit>("frmManageTaxes", "txtDescription")->text(), QStringLiteral("Tea"));
+        auto* grid = till.control<QTableView>("frmManageTaxes", "flexGridManageTax");
         QCOMPARE(grid->model()->rowCount(), 2); // no placeholder
-        auto* taxes = control<QComboBox>("frmManageTaxes", "cmbTaxes");
+        auto* taxes = till.control<QComboBox>("frmManageTaxes", "cmbTaxes");
         QCOMPARE(taxes->count(), 0);
 
-        click(control("frmManageTaxes", "cmdAdd"));
+        click(till.control("frmManageTaxes", "cmdAdd"));
         QCOMPARE(t.messages().errors(), QStringList{"Please select the tax from table"});
         touchRow(grid, 1);
-        click(control("frmManageTaxes", "cmdAdd"));
+        click(till.control("frmManageTaxes", "cmdAdd"));
         QCOMPARE(taxes->count(), 1);
         QCOMPARE(taxes->currentText(), QStringLiteral("Low"));
         QCOMPARE(t.value(QStringLiteral("select concat(itemid,'|',taxid,'|',barcode) from itemtax")).toString(),
                  QStringLiteral("4|2|ABC123"));
 
-        click(control("frmManageTaxes", "cmdDelete"));
+        click(till.control("frmManageTaxes", "cmdDelete"));
         QCOMPARE(taxes->count(), 0);
         QCOMPARE(t.value(QStringLiteral("select count(*) from itemtax")).toInt(), 0);
-        click(control("frmManageTaxes", "cmdClose"));
+        click(till.control("frmManageTaxes", "cmdClose"));
         QVERIFY(!manage->isVisible());
     }
 };

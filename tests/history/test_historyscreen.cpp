@@ -1,14 +1,10 @@
-#include "app/tillapp.h"
-#include "core/appfolder.h"
 #include "core/processlauncher.h"
 #include "core/screens/frmkeyboard.h"
 #include "core/screens/frmmain.h"
-#include "core/settingsfile.h"
 #include "history/invoicehistory.h"
 #include "history/screens/frmhistory.h"
 #include "history/screens/frmrefundprocess.h"
-#include "recordingdevices.h"
-#include "testdatabase.h"
+#include "wholetill.h"
 
 #include <QAbstractItemModelTester>
 #include <QCalendarWidget>
@@ -18,7 +14,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -35,13 +30,11 @@ class TestHistoryScreen : public QObject {
     Q_OBJECT
 
     TestDatabase t{QStringLiteral("history_screen")};
-    QTemporaryDir home;
     NoLauncher launcher;
-    RecordingPoleDisplay pole;
-    std::unique_ptr<TillApp> app;
+    WholeTill till{t};
     const QDate day{2011, 12, 5};
 
-    frmHistory* screen() { return app->screens().screenAs<frmHistory>(QStringLiteral("frmHistory")); }
+    frmHistory* screen() { return till.app().screens().screenAs<frmHistory>(QStringLiteral("frmHistory")); }
     template <typename T = QWidget> T* control(const char* name)
     {
         T* w = screen()->findChild<T*>(QString::fromLatin1(name));
@@ -91,26 +84,19 @@ private slots:
     void initTestCase()
     {
         REQUIRE_DB(t);
-        qputenv("TILLORA_HOME", home.path().toLocal8Bit());
-        SettingsFile settings(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey());
         QString error;
-        QVERIFY2(settings.Create(TestDatabase::serverSettings(), &error), qPrintable(error));
+        QVERIFY2(till.writeSettings(&error), qPrintable(error));
     }
     void init()
     {
         t.reset();
         t.clock().set(QDateTime(QDate(2011, 12, 13), QTime(9, 0)));
-        TillApp::Options options;
-        options.databaseName = t.databaseName();
+        TillApp::Options options = till.options();
         options.launcher = &launcher;
-        options.messages = &t.messages();
-        options.clock = &t.clock();
-        options.poleDisplay = &pole;
-        app = std::make_unique<TillApp>(options);
-        QVERIFY(app->LoginLoad());
-        app->context().session.VirtualKeyboard = false;
+        QVERIFY(till.start({}, options));
+        till.app().context().session.VirtualKeyboard = false;
     }
-    void cleanup() { app.reset(); }
+    void cleanup() { till.stop(); }
 
     void controls_data()
     {
@@ -278,7 +264,7 @@ private slots:
     {
         QFETCH(QString, menu);
         QFETCH(bool, enabled);
-        QWidget* opener = app->screens().screen(menu);
+        QWidget* opener = till.app().screens().screen(menu);
         QVERIFY(opener);
         auto* button = opener->findChild<QPushButton*>(QStringLiteral("cmdRefund"));
         QVERIFY(button);
@@ -307,13 +293,13 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, kept);
         QFETCH(bool, findTakesIt);
-        app->context().session.VirtualKeyboard = keyboard;
+        till.app().context().session.VirtualKeyboard = keyboard;
         screen()->show();
         auto* box = control<QLineEdit>("txtStarthh");
         QTest::mouseClick(box, Qt::LeftButton);
-        QCOMPARE(app->keyboard().isVisible(), keyboard);
+        QCOMPARE(till.app().keyboard().isVisible(), keyboard);
         if (keyboard)
-            QCOMPARE(app->keyboard().TextBox(), box);
+            QCOMPARE(till.app().keyboard().TextBox(), box);
         QTest::keyClicks(box, typed);
         QCOMPARE(box->text(), kept);
         QTest::keyClick(box, Qt::Key_Backspace);
@@ -333,8 +319,8 @@ private slots:
     {
         QSignalSpy returned(screen(), &frmHistory::departmentReturn);
         QVERIFY(!screen()->isVisible());
-        app->keypad().KeypadTarget = Keypad::History;
-        app->keypad().KeypadEnter();
+        till.app().keypad().KeypadTarget = Keypad::History;
+        till.app().keypad().KeypadEnter();
         QVERIFY(screen()->isVisible());
         QCOMPARE(returned.size(), 1);
     }
@@ -357,7 +343,7 @@ private slots:
         QCOMPARE(text("lblInvoice"), QStringLiteral("1"));
 
         click("cmdRefundItem");
-        auto* dialog = app->screens().screenAs<frmRefundProcess>(QStringLiteral("frmRefundProcess"));
+        auto* dialog = till.app().screens().screenAs<frmRefundProcess>(QStringLiteral("frmRefundProcess"));
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Refund"));
@@ -365,10 +351,10 @@ private slots:
                  QStringLiteral("Please scan barcode or select department and press enter"));
         QTest::keyClicks(dialog->findChild<QPushButton*>(QStringLiteral("cmdEnter")), QStringLiteral("5000"));
         QTest::keyClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdEnter")), Qt::Key_Return);
-        QCOMPARE(app->keypad().KeypadTarget, int(Keypad::RefundProcess));
-        app->keypad().Result.Text = QStringLiteral("1");
-        app->keypad().Result.Value = 0.01;
-        app->keypad().KeypadEnter();
+        QCOMPARE(till.app().keypad().KeypadTarget, int(Keypad::RefundProcess));
+        till.app().keypad().Result.Text = QStringLiteral("1");
+        till.app().keypad().Result.Value = 0.01;
+        till.app().keypad().KeypadEnter();
         QVERIFY(!dialog->isVisible());
         QVERIFY(screen()->isVisible());
         QCOMPARE(t.messages().all(), QStringList{QStringLiteral("Please refund 2.25")});
@@ -389,7 +375,7 @@ private:
     bool MenuNavigationOpensHistory(bool refunds)
     {
         const QString menu = refunds ? QStringLiteral("frmManagerFunction") : QStringLiteral("frmMain");
-        auto* button = app->screens().screen(menu)->findChild<QPushButton*>(QStringLiteral("cmdRefund"));
+        auto* button = till.app().screens().screen(menu)->findChild<QPushButton*>(QStringLiteral("cmdRefund"));
         if (!button)
             return false;
         button->setEnabled(true);
