@@ -64,13 +64,17 @@ bool Receipts::printReceipt(qint64 invoiceid, bool last)
         if (!last || m_till.session.LastInvoiceId > 0)
             found = db.query(InvoiceById, {last ? m_till.session.LastInvoiceId : invoiceid});
         // Nothing completed here this run: this till's newest invoice, and
-        // only a till that has none on record falls back to the newest of all.
+        // only a till that has none on record falls back to the newest
+        // invoice no till is recorded for (made before tills were recorded).
+        // Another till's invoice is never this till's last one, also not on
+        // a till that has just joined.
         if (last && found.isEmpty() && !m_till.session.TillName.isEmpty())
             found = db.query(QStringLiteral("select i.* from invoicetill t join invoice i on i.invoiceid = t.invoiceid "
                                             "where t.till = ? order by t.invoiceid desc limit 1"),
                              {m_till.session.TillName});
         if (last && found.isEmpty())
-            found = db.query(QStringLiteral("select * from invoice order by invoiceid desc limit 1"));
+            found = db.query(QStringLiteral("select i.* from invoice i left join invoicetill t on t.invoiceid = i.invoiceid "
+                                            "where t.invoiceid is null order by i.invoiceid desc limit 1"));
         if (found.isEmpty()) {
             // Nothing to put on paper: say so rather than print an empty bill.
             m_till.messages.ShowInfo(last ? QStringLiteral("There is no invoice to print")

@@ -298,26 +298,34 @@ private slots:
     void lastInvoiceIsThisTillsOwn_data()
     {
         QTest::addColumn<qint64>("current");
-        QTest::addColumn<bool>("recorded"); // invoicetill knows whose each invoice is
-        QTest::addColumn<QString>("printed");
-        QTest::newRow("this till's last invoice") << qint64(1) << true << QStringLiteral("Invoice No : 1");
-        QTest::newRow("none this run: this till's newest") << qint64(0) << true << QStringLiteral("Invoice No : 1");
-        QTest::newRow("unknown id: this till's newest") << qint64(7) << true << QStringLiteral("Invoice No : 1");
-        QTest::newRow("none on record: the newest") << qint64(0) << false << QStringLiteral("Invoice No : 2");
+        QTest::addColumn<QString>("owners"); // invoicetill: whose each invoice is
+        QTest::addColumn<QString>("printed"); // empty: nothing printed
+        const QString both = QStringLiteral("(1, 'till-a'), (2, 'till-b')");
+        QTest::newRow("this till's last invoice") << qint64(1) << both << QStringLiteral("Invoice No : 1");
+        QTest::newRow("none this run: this till's newest") << qint64(0) << both << QStringLiteral("Invoice No : 1");
+        QTest::newRow("unknown id: this till's newest") << qint64(7) << both << QStringLiteral("Invoice No : 1");
+        QTest::newRow("none on record: the newest") << qint64(0) << QString() << QStringLiteral("Invoice No : 2");
+        QTest::newRow("none of its own: the newest unrecorded")
+            << qint64(0) << QStringLiteral("(2, 'till-b')") << QStringLiteral("Invoice No : 1");
+        QTest::newRow("a new till: never another's") << qint64(0) << QStringLiteral("(1, 'till-b'), (2, 'till-b')")
+                                                     << QString();
     }
     void lastInvoiceIsThisTillsOwn()
     {
         QFETCH(qint64, current);
-        QFETCH(bool, recorded);
+        QFETCH(QString, owners);
         QFETCH(QString, printed);
         addInvoice({});
         addInvoice({}); // another till's, finished a moment later
-        if (recorded)
-            t.db().ExecuteSql(QStringLiteral("insert into invoicetill(invoiceid, till) values(1, 'till-a'), (2, 'till-b')"));
+        if (!owners.isEmpty())
+            t.db().ExecuteSql(QStringLiteral("insert into invoicetill(invoiceid, till) values") + owners);
         t.session().TillName = QStringLiteral("till-a");
         t.session().LastInvoiceId = current;
-        QVERIFY(Receipts(t.till(), *printer).PrintLastInvoice());
-        QVERIFY(this->printed().contains(printed));
+        QCOMPARE(Receipts(t.till(), *printer).PrintLastInvoice(), !printed.isEmpty());
+        if (printed.isEmpty())
+            QCOMPARE(t.messages().all(), QStringList{QStringLiteral("There is no invoice to print")});
+        else
+            QVERIFY(this->printed().contains(printed));
     }
 
     void nothingToPrintOnAnEmptyDatabase()
