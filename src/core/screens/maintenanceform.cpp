@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -32,6 +33,75 @@ const Session& keyboardAlwaysOn()
     }();
     return on;
 }
+
+/// Keeps a list's captions readable at every width. When each caption's
+/// longest word fits, the columns share the width and a long caption breaks
+/// onto a second line; when even that is too narrow (many columns on a
+/// small display) each column is as wide as its caption on one line and the
+/// list scrolls sideways.
+class HeaderFit : public QObject {
+public:
+    explicit HeaderFit(QTableView* grid) : QObject(grid), m_grid(grid)
+    {
+        QHeaderView* header = grid->horizontalHeader();
+        header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+        header->setStyleSheet(QStringLiteral("QHeaderView::section { font-size: %1px; padding: 2px; }").arg(PixelSize));
+        m_font = header->font();
+        m_font.setPixelSize(PixelSize);
+        m_font.setBold(true);
+        header->setFixedHeight(2 * QFontMetrics(m_font).lineSpacing() + 10);
+        grid->viewport()->installEventFilter(this);
+        if (QAbstractItemModel* model = grid->model()) {
+            connect(model, &QAbstractItemModel::headerDataChanged, this, &HeaderFit::fit);
+            connect(model, &QAbstractItemModel::modelReset, this, &HeaderFit::fit);
+            connect(model, &QAbstractItemModel::columnsInserted, this, &HeaderFit::fit);
+        }
+        fit();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fit();
+        return false;
+    }
+
+private:
+    static constexpr int PixelSize = 15;
+    static constexpr int Padding = 14;
+
+    void fit()
+    {
+        QAbstractItemModel* model = m_grid->model();
+        QHeaderView* header = m_grid->horizontalHeader();
+        if (!model || model->columnCount() == 0)
+            return;
+        const QFontMetrics fm(m_font);
+        int wrapped = 0;
+        QList<int> oneLine;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString caption = model->headerData(c, Qt::Horizontal).toString();
+            int longestWord = 0;
+            for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                longestWord = qMax(longestWord, fm.horizontalAdvance(word));
+            wrapped += longestWord + Padding;
+            oneLine.append(fm.horizontalAdvance(caption) + Padding);
+        }
+        if (wrapped <= m_grid->viewport()->width()) {
+            header->setSectionResizeMode(QHeaderView::Stretch);
+            return;
+        }
+        header->setSectionResizeMode(QHeaderView::Interactive);
+        header->setStretchLastSection(false);
+        // A slimmer bar than the touch default leaves the list its rows.
+        m_grid->horizontalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:horizontal { height: 24px; }"));
+        for (int c = 0; c < oneLine.size(); ++c)
+            header->resizeSection(c, oneLine.at(c));
+    }
+
+    QTableView* m_grid;
+    QFont m_font;
+};
 } // namespace
 
 MaintenanceForm::MaintenanceForm(const QString& name, const QString& heading, ScreenRegistry& screens, QWidget* parent)
@@ -102,7 +172,7 @@ QTableView* MaintenanceForm::addListGrid(const QString& name, QAbstractItemModel
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
+    new HeaderFit(grid);
     static_cast<QVBoxLayout*>(m_body->layout())->insertWidget(0, grid, 1);
     return grid;
 }
