@@ -10,7 +10,7 @@ CREATE TABLE schemaversion (
  version INT NOT NULL PRIMARY KEY,
  applied DATETIME NOT NULL
 ) ENGINE=InnoDB;
-INSERT INTO schemaversion VALUES (6, NOW());
+INSERT INTO schemaversion VALUES (7, NOW());
 CREATE TABLE category (
  categoryid INT NOT NULL PRIMARY KEY,
  name VARCHAR(100) NOT NULL DEFAULT ''
@@ -303,6 +303,8 @@ CREATE TABLE paperallocation (
  invoiceid INT NOT NULL,
  date DATE NULL,
  total DOUBLE NOT NULL DEFAULT 0,
+ dayextra INT NOT NULL DEFAULT 0 INVISIBLE,
+ UNIQUE KEY ux_paperallocation_day (date, dayextra),
  KEY ix_paperallocation_date (date),
  KEY ix_paperallocation_invoice (invoiceid)
 ) ENGINE=InnoDB;

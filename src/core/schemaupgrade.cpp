@@ -114,6 +114,16 @@ const QList<SchemaUpgrade::Step>& SchemaUpgrade::steps()
                          "AS (IF(name = 'temp', NULL, name)) STORED"),
           QStringLiteral("ALTER TABLE supplier DROP INDEX IF EXISTS ux_supplier_name"),
           QStringLiteral("ALTER TABLE supplier ADD UNIQUE INDEX IF NOT EXISTS ux_supplier_realname (realname)")}},
+        // One paper-round row per day. A day that already has several
+        // (two tills opening it at once) keeps them: each further row carries
+        // its own invoice id in a column that positional inserts and
+        // "select *" do not see.
+        {7, QStringLiteral("one paper round allocation per day"),
+         {QStringLiteral("ALTER TABLE paperallocation ADD COLUMN IF NOT EXISTS dayextra INT NOT NULL DEFAULT 0 INVISIBLE"),
+          QStringLiteral("UPDATE paperallocation p JOIN (SELECT date, MIN(invoiceid) AS first FROM paperallocation "
+                         "GROUP BY date) f ON f.date = p.date SET p.dayextra = p.invoiceid "
+                         "WHERE p.invoiceid <> f.first AND p.dayextra = 0"),
+          QStringLiteral("ALTER TABLE paperallocation ADD UNIQUE INDEX IF NOT EXISTS ux_paperallocation_day (date, dayextra)")}},
     };
     return all;
 }

@@ -231,7 +231,10 @@ private slots:
             db.exec(QStringLiteral("delete from paidinout where date < ? limit 1"), {at(d22, 0)});
         });
         QTest::newRow("a paper round changed, a tax line and an offer removed") << 9u << d10 << Change([d10](TestDatabase& db) {
-            db.exec(QStringLiteral("insert into paperallocation (invoiceid, date, total) values (9999, ?, 12.34)"), {d10});
+            // One row per day: the day's row grows when the day already has one.
+            db.exec(QStringLiteral("insert into paperallocation (invoiceid, date, total) values (9999, ?, 12.34) "
+                                   "on duplicate key update total = total + 12.34"),
+                    {d10});
             db.exec(QStringLiteral("update paperallocation set total = total + 0.005"));
             db.exec(QStringLiteral("delete from invoicetaxes where invoiceid in (select invoiceid from invoice where date = ?)"), {d10});
             db.exec(QStringLiteral("delete from invoiceoffer where invoiceid in (select invoiceid from invoice where date = ?)"), {d10});

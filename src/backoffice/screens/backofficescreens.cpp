@@ -8,6 +8,7 @@
 #include "backoffice/screens/frmmanagetaxes.h"
 #include "backoffice/screens/frmmixandmatch.h"
 #include "backoffice/screens/frmpaidinout.h"
+#include "backoffice/screens/frmpaperallocation.h"
 #include "backoffice/screens/frmsettings.h"
 #include "backoffice/screens/frmstaff.h"
 #include "backoffice/screens/frmstaffpermission.h"
@@ -35,4 +36,5 @@ void registerBackofficeScreens(AppServices& app, ScreenRegistry& screens)
     screens.create<frmCustomer>(QStringLiteral("frmCustomer"), app.till, screens, app.keypad, &app.keyboard);
     screens.create<frmCustomerLayaways>(QStringLiteral("frmCustomerLayaways"), app.till, screens);
     screens.create<frmSupplier>(QStringLiteral("frmSupplier"), app.till, screens, &app.keyboard);
+    screens.create<frmPaperAllocation>(QStringLiteral("frmPaperAllocation"), app.till, screens, app.keypad);
 }

@@ -9,5 +9,6 @@ class ScreenRegistry;
 /// Tax, keypad target 10; Manage Taxes, opened from the item master; Staff,
 /// keypad target 7; Staff Permission; Login History; Mix And Match, keypad
 /// target 9; Customer, keypad target 1, and Customer Layaways; Supplier,
-/// opened from the item screen).
+/// opened from the item screen; Paper Allocation, keypad target 17, opened
+/// from the stock control menu).
 void registerBackofficeScreens(AppServices& app, ScreenRegistry& screens);
