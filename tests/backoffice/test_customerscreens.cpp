@@ -1,5 +1,6 @@
 #include "app/tillapp.h"
 #include "core/appfolder.h"
+#include "core/invoicestart.h"
 #include "core/keypad.h"
 #include "core/settingsfile.h"
 #include "core/tillcontext.h"
@@ -166,6 +167,24 @@ private slots:
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(chosen.first().first().toLongLong(), 1);
         QVERIFY(!screen()->isVisible());
+        QVERIFY(screen("frmSales")->isVisible());
+    }
+
+    void setCustomerAttachesToTheOpenSale()
+    {
+        t.exec(QStringLiteral("insert into customer(firstname,creditlimit,credit) values('Ann',100,0),('Bob',100,40)"));
+        QVERIFY(CreateInvoice(app->context()));
+        const qint64 invoice = app->context().session.CurrentInvoiceId;
+        screen()->show();
+        box("txtFirstname")->setText(QStringLiteral("Bob"));
+        click(control("cmdFind"));
+        auto* grid = control<QTableView>("flexGridCustomer");
+        QCOMPARE(grid->model()->rowCount(), 1);
+        grid->selectRow(0);
+        emit grid->clicked(grid->model()->index(0, 0));
+        click(control("cmdSetCustomer"));
+        QVERIFY2(t.messages().errors().isEmpty(), qPrintable(t.messages().errors().join(QLatin1Char('/'))));
+        QCOMPARE(t.value(QStringLiteral("select customerid from invoice where invoiceid=?"), {invoice}).toLongLong(), 2);
         QVERIFY(screen("frmSales")->isVisible());
     }
 };

@@ -192,6 +192,34 @@ private slots:
         QCOMPARE(t.value(QStringLiteral("select count(*) from supplier")).toInt(), 0);
     }
 
+    void aNameTakenOnAnotherTillMeanwhileIsRefused()
+    {
+        // Both tills check the name while it is free; the other till saves
+        // it just before this one writes.
+        SupplierStore store(t.till());
+        const qint64 ours = store.New();
+        Session otherSession;
+        otherSession.CurrentStaff = QStringLiteral("Other");
+        std::unique_ptr<Database> otherDb = t.openSecondConnection(otherSession);
+        TillContext other{*otherDb, t.messages(), otherSession, t.clock(), t.log(), t.events()};
+        SupplierStore otherStore(other);
+        const qint64 theirs = otherStore.New();
+        QVERIFY(theirs > 0 && theirs != ours);
+        bool theirsSaved = false;
+        t.db().beforeStatement = [&](const QString& sql) {
+            if (sql.startsWith(QLatin1String("update supplier")) && !theirsSaved)
+                theirsSaved = otherStore.Save(acme(theirs));
+        };
+        const bool saved = store.Save(acme(ours));
+        t.db().beforeStatement = nullptr;
+        QVERIFY(theirsSaved);
+        QVERIFY(!saved);
+        QCOMPARE(t.messages().errors(), QStringList{QStringLiteral("Supplier name already exist")});
+        QCOMPARE(t.value(QStringLiteral("select group_concat(supplierid) from supplier where name='Acme Foods'")).toLongLong(),
+                 theirs);
+        QCOMPARE(row(ours), QStringLiteral("temp|||||||||Manager"));
+    }
+
     void deleteLeavesProductsNamingIt()
     {
         seedBrakes();
