@@ -17,6 +17,7 @@
 #include "devices/printerfactory.h"
 #include "devices/receipts.h"
 #include "reports/screens/reportcommand.h"
+#include "stock/stockreportcommand.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -123,7 +124,7 @@ private:
 /// first; from a script, which cannot answer, it is taken only with --take-z.
 int ReportCommandLine(const SettingsFile& settings, ConsoleMessages& console, const ErrorLog& log,
                       const QString& databaseName, const QString& kind, const QString& date, const QString& csvFile,
-                      const QString& pdfFile, bool takeZ)
+                      const QString& pdfFile, bool takeZ, const QString& days, const QString& supplier)
 {
     const bool z = kind == QLatin1String("z");
     if (takeZ && !z) {
@@ -152,6 +153,8 @@ int ReportCommandLine(const SettingsFile& settings, ConsoleMessages& console, co
     TillEvents events;
     TillContext till{db, messages, session, clock, log, events};
     QTextStream out(stdout);
+    if (StockReportCommand::handles(kind) || !days.isEmpty() || !supplier.isEmpty())
+        return StockReportCommand::run(till, kind, days, supplier, csvFile, pdfFile, out);
     return ReportCommand::run(till, kind, date, csvFile, pdfFile, out);
 }
 
@@ -316,8 +319,8 @@ std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& mess
     QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("PDF file for --print-invoice."), QStringLiteral("file"));
     QCommandLineOption report(QStringLiteral("report"),
                               QStringLiteral("Run a report: daily, weekly, monthly, annual, x, z (records its marker), "
-                                             "profit-daily, profit-weekly, profit-monthly, profit-annual, profit-x or "
-                                             "stock; to the terminal, or to --csv and --pdf files."),
+                                             "profit-daily, profit-weekly, profit-monthly, profit-annual, profit-x, "
+                                             "stock, expiry or reorder; to the terminal, or to --csv and --pdf files."),
                               QStringLiteral("kind"));
     QCommandLineOption reportDate(QStringLiteral("date"), QStringLiteral("The report's day, year-month-day (default today)."),
                                   QStringLiteral("y-m-d"));
@@ -329,8 +332,16 @@ std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& mess
     QCommandLineOption takeZ(QStringLiteral("take-z"),
                              QStringLiteral("With --report z: take the Z without asking (for scripts); unfinished "
                                             "invoices are still named."));
+    QCommandLineOption expiryDays(QStringLiteral("days"),
+                                  QStringLiteral("With --report expiry: batches due within N days (default: each "
+                                                 "product's own days of alert)."),
+                                  QStringLiteral("N"));
+    QCommandLineOption orderSupplier(QStringLiteral("supplier"),
+                                     QStringLiteral("With --report reorder: only the products of supplier ID."),
+                                     QStringLiteral("ID"));
     p.addOptions({initSettings, setupDb, replaceExisting, upgradeDb, database, server, user, passwordFile, script, printInvoice, pdf,
                   report, reportDate, csv, cardReport, takeZ});
+    p.addOptions({expiryDays, orderSupplier});
     // Qt's own single-dash arguments (-platform, -style, ...) belong to the
     // till's QApplication; only a mistyped "--" option of ours is an error.
     if (!p.parse(args)) {
@@ -386,7 +397,7 @@ std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& mess
     }
     if (p.isSet(report))
         return ReportCommandLine(settings, messages, log, p.value(database), p.value(report), p.value(reportDate),
-                                 p.value(csv), p.value(pdf), p.isSet(takeZ));
+                                 p.value(csv), p.value(pdf), p.isSet(takeZ), p.value(expiryDays), p.value(orderSupplier));
     if (p.isSet(cardReport))
         return CardReportCommandLine(settings, messages, log, p.value(database), p.value(cardReport), p.value(pdf));
     if (p.isSet(printInvoice))

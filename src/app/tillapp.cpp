@@ -69,6 +69,7 @@ TillApp::TillApp(Options options)
     m_services->cardTerminal = m_cardTerminal.get();
     m_services->cardPayments = m_cardTerminal.get();
     m_services->launcher = launcher;
+    m_services->analysis = m_analysis.get();
     for (const ScreenRegistration registration : subsystemRegistrations())
         registration(*m_services, m_screens);
     wire();

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/errorlog.h"
+#include "core/expiryrule.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/tillcontext.h"
@@ -69,8 +70,7 @@ void MainMenuLogic::CheckExpireQty()
 {
     try {
         const QVariant count = m_till.db.scalar(
-            QStringLiteral("select count(*) as quantity from stockadd inner join item on stockadd.itemcode=item.itemcode "
-                           "where remove = 0 and item.expireable='Yes' and DATEDIFF(stockadd.expiredate, ?) <= item.expirealert"),
+            QStringLiteral("select count(*) as quantity ") + ExpiryRule::batchesDue(true),
             {m_till.clock.now().date()});
         if (count.toLongLong() > 0)
             m_till.messages.ShowInfo(

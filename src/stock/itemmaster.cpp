@@ -43,6 +43,14 @@ QStringList ItemMaster::LoadComboBox()
     }
 }
 
+bool ItemMaster::KeypadBarcode(Messages& messages, const QString& digits)
+{
+    if (digits.size() == 4)
+        return true;
+    messages.ShowError(QStringLiteral("Barcode should 4 digits"));
+    return false;
+}
+
 double ItemMaster::NumericValue(const QString& text)
 {
     static const QRegularExpression leading(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
@@ -304,10 +312,8 @@ bool ItemMaster::MarginFromPrice()
 bool ItemMaster::SKeyPadReturn(const KeypadResult& result)
 {
     if (KeypadField == BarcodeField) {
-        if (result.Text.size() != 4) {
-            m_till.messages.ShowError(QStringLiteral("Barcode should 4 digits"));
+        if (!KeypadBarcode(m_till.messages, result.Text))
             return false;
-        }
         ScanBuffer = result.Text;
         LookUpScan();
         return true;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <optional>
 
+class Messages;
 struct KeypadResult;
 
 /// The item screen's work without the screen: find products, load one from
@@ -86,6 +87,9 @@ public:
     /// Stock ID, description and barcode are all filled (else the message).
     bool CanManageTaxes();
 
+    /// A barcode typed on the keypad must have exactly 4 digits; otherwise
+    /// "Barcode should 4 digits" is shown and false returned.
+    static bool KeypadBarcode(Messages& messages, const QString& digits);
     /// The number a text starts with, 0 when none ("12abc" is 12).
     static double NumericValue(const QString& text);
     /// The text as a LIKE pattern that finds it anywhere, with "%", "_" and

@@ -158,7 +158,7 @@ private slots:
             if (child(app->screens().screen(e.screen), e.button))
                 expected << QStringLiteral("%1.%2=%3").arg(e.screen, e.button,
                                                           e.permission == u"Reports" || e.permission == u"Tax" ? u"off" : u"on");
-        QCOMPARE(expected.size(), 26); // the two menus', the stock control menu's, the item, customer and supplier screens' gated buttons
+        QCOMPARE(expected.size(), 27); // the two menus', the stock control menu's, the item, expiring items, customer and supplier screens' gated buttons
         QCOMPARE(gatedState(), expected);
 
         // Later screens keep the setting: the keyboard no longer comes up.
@@ -210,7 +210,7 @@ private slots:
         t.exec(QStringLiteral("rename table staffpermission_unreadable to staffpermission"));
         QVERIFY(app->mainMenu().isVisible());
         const QStringList gated = gatedState();
-        QCOMPARE(gated.size(), 26);
+        QCOMPARE(gated.size(), 27);
         QVERIFY2(!gated.join(QLatin1Char(' ')).contains(QLatin1String("=on")), qPrintable(gated.join(QLatin1Char(' '))));
         QCOMPARE(t.messages().errors(), QStringList{Permissions::readFailureMessage()});
         QVERIFY2(logText().contains(QLatin1String("Permissions of Bob")), qPrintable(logText()));
@@ -232,12 +232,13 @@ private slots:
         for (const char* name : {"cmdSale", "cmdReports", "cmdOrder"})
             static_cast<QPushButton*>(child(&app->mainMenu(), QString::fromLatin1(name)))->click();
         QVERIFY(app->mainMenu().isVisible());
-        // The one whose screen is not built says so; Point of Sale and
-        // Reports open.
-        QCOMPARE(t.messages().infos(), QStringList(1, QStringLiteral("This screen is not available yet")));
+        // Point of Sale, Reports and Orders open.
+        QVERIFY(t.messages().infos().isEmpty());
         QVERIFY(sales().isVisible());
         QVERIFY(app->screens().screen(QStringLiteral("frmReport"))->isVisible());
+        QVERIFY(app->screens().screen(QStringLiteral("frmOrder"))->isVisible());
         app->screens().screen(QStringLiteral("frmReport"))->hide();
+        app->screens().screen(QStringLiteral("frmOrder"))->hide();
         sales().hide();
         t.messages().shown.clear();
         // Business Analysis without the tool's program says so at once

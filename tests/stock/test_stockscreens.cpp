@@ -1,4 +1,5 @@
 #include "app/tillapp.h"
+#include "core/analysislink.h"
 #include "core/appfolder.h"
 #include "core/processlauncher.h"
 #include "core/querytablemodel.h"
@@ -7,6 +8,10 @@
 #include "testdatabase.h"
 
 #include <QAbstractItemModelTester>
+#include <QCalendarWidget>
+#include <QStandardItemModel>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -75,11 +80,51 @@ class TestStockScreens : public QObject
             QVERIFY2(found, qPrintable(box));
         }
     }
+    /// Keys typed (or scanned) into a control, a line feed at the end.
+    void scanInto(QWidget* w, const QString& code)
+    {
+        QVERIFY(w);
+        w->setFocus();
+        QTest::keyClicks(w, code);
+        QTest::keyClick(w, Qt::Key_Return);
+    }
+    QString cell(const char* form, const char* grid, int row, int column)
+    {
+        QAbstractItemModel* m = control<QTableView>(form, grid)->model();
+        return m->index(row, column).data().toString();
+    }
+    qint64 product(const QString& barcode, int stock, double cost = 6.0, double orderamount = 2)
+    {
+        t.exec(QStringLiteral("insert into item(description,barcode,stock,costprice,packunits,orderamount,leaststock,"
+                              "unitprice,expireable,expirealert,supplier) values(?,?,?,?,12,?,5,0.99,'Yes',7,1)"),
+               {QString(QStringLiteral("Item ") + barcode), barcode, stock, cost, orderamount});
+        return t.value(QStringLiteral("select itemcode from item where barcode=?"), {barcode}).toLongLong();
+    }
+    QString stockOf(const QString& barcode)
+    {
+        return t.value(QStringLiteral("select stock from item where barcode=?"), {barcode}).toString();
+    }
     void openFromMenu(const char* button, const char* form)
     {
         screen("frmStockControl")->show();
         click(control("frmStockControl", button));
         QVERIFY(screen(form)->isVisible());
+    }
+
+    /// The whole program on the test database, its analysis link at `analysisPort`.
+    void startApp(quint16 analysisPort = AnalysisLink::DefaultPort)
+    {
+        app.reset();
+        TillApp::Options options;
+        options.databaseName = t.databaseName();
+        options.messages = &t.messages();
+        options.clock = &t.clock();
+        options.poleDisplay = &pole;
+        options.launcher = &launcher;
+        options.analysisPort = analysisPort;
+        app = std::make_unique<TillApp>(options);
+        QVERIFY(app->LoginLoad());
+        app->context().session.CurrentStaff = QStringLiteral("Anna Bell");
     }
 
 private slots:
@@ -95,15 +140,7 @@ private slots:
     {
         t.reset();
         launcher.launches.clear();
-        TillApp::Options options;
-        options.databaseName = t.databaseName();
-        options.messages = &t.messages();
-        options.clock = &t.clock();
-        options.poleDisplay = &pole;
-        options.launcher = &launcher;
-        app = std::make_unique<TillApp>(options);
-        QVERIFY(app->LoginLoad());
-        app->context().session.CurrentStaff = QStringLiteral("Anna Bell");
+        startApp();
     }
     void cleanup() { app.reset(); }
 
@@ -123,12 +160,16 @@ private slots:
             QCOMPARE(control("frmStockControl", qPrintable(names[i]))->text(), captions[i]);
         QCOMPARE(control<QLabel>("frmStockControl", "lblHeading")->text(), QStringLiteral("STOCK CONTROL"));
 
-        openFromMenu("cmdStockDetails", "frmStock");
-        openFromMenu("cmdPriceChange", "frmPriceChange");
-        openFromMenu("cmdStockReport", "rptStock");
-        // Not built yet: said, nothing opened.
-        click(control("frmStockControl", "cmdViewAdds"));
-        QCOMPARE(t.messages().errors().size() + t.messages().infos().size(), 1);
+        for (const auto& [button, form] : {std::pair{"cmdStockDetails", "frmStock"},
+                                           {"cmdPriceChange", "frmPriceChange"},
+                                           {"cmdStockReport", "rptStock"},
+                                           {"cmdAddStock", "frmAddUpdateStock"},
+                                           {"cmdUpdateStock", "frmAddUpdateStock"},
+                                           {"cmdViewAdds", "frmViewAddStock"},
+                                           {"cmdViewUpdates", "frmViewUpdateStock"},
+                                           {"cmdWasteReturns", "frmWasteReturn"}})
+            openFromMenu(button, form);
+        QVERIFY(t.messages().all().isEmpty());
         click(control("frmStockControl", "cmdBack"));
         QVERIFY(!screen("frmStockControl")->isVisible());
         QVERIFY(screen("frmMain")->isVisible());
@@ -261,6 +302,252 @@ private slots:
                  QStringLiteral("0.75/50,0.75/50,1/0"));
         click(control("frmPriceChange", "cmdClose"));
         QVERIFY(screen("frmStockControl")->isVisible());
+    }
+
+    void intakeAndCount()
+    {
+        product(QStringLiteral("5000"), 7);
+        screen("frmStock")->findChild<QLineEdit*>(QStringLiteral("txtDescription"))->setText(QStringLiteral("old"));
+        openFromMenu("cmdAddStock", "frmAddUpdateStock");
+        QCOMPARE(screen("frmAddUpdateStock")->windowTitle(), QStringLiteral("Stock Add/Update"));
+        QCOMPARE(control<QLabel>("frmAddUpdateStock", "lblHeading")->text(), QStringLiteral("Add/Update Stock"));
+        labelled("frmAddUpdateStock", {"txtCurrentStock", "txtDescription", "txtPackQty", "txtQty", "cmdDate",
+                                       "txtCostprice", "txtInvoice"});
+        QCOMPARE(control("frmAddUpdateStock", "cmdAddUpdate")->text(), QStringLiteral("Add"));
+        QVERIFY(control("frmAddUpdateStock", "cmdBarcode"));
+
+        // The scanner's keys reach the dialog from a read-only box.
+        scanInto(control<QLineEdit>("frmAddUpdateStock", "txtDescription"), QStringLiteral("5000"));
+        QCOMPARE(text("frmAddUpdateStock", "txtCurrentStock"), QStringLiteral("7"));
+        QCOMPARE(text("frmAddUpdateStock", "txtDescription"), QStringLiteral("Item 5000"));
+        QCOMPARE(text("frmAddUpdateStock", "txtQty"), QStringLiteral("24"));
+        QCOMPARE(text("frmAddUpdateStock", "txtCostprice"), QStringLiteral("0.5"));
+        QCOMPARE(text("frmAddUpdateStock", "txtPackQty"), QStringLiteral("12"));
+
+        keypad("frmAddUpdateStock", "txtQty", QStringLiteral("10"), Keypad::AddUpdateStock);
+        QCOMPARE(text("frmAddUpdateStock", "txtQty"), QStringLiteral("10"));
+        keypad("frmAddUpdateStock", "txtCostprice", QStringLiteral("55"), Keypad::AddUpdateStock);
+        QCOMPARE(text("frmAddUpdateStock", "txtCostprice"), QStringLiteral("0.55"));
+        click(control("frmAddUpdateStock", "cmdDate"));
+        auto* calendar = control<QCalendarWidget>("frmAddUpdateStock", "calHistory");
+        QVERIFY(calendar->isVisible());
+        emit calendar->clicked(QDate(2012, 5, 10));
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(control("frmAddUpdateStock", "cmdDate")->text(), QStringLiteral("10/5/2012"));
+        control<QLineEdit>("frmAddUpdateStock", "txtInvoice")->setText(QStringLiteral("INV 1"));
+        click(control("frmAddUpdateStock", "cmdAddUpdate"));
+        QVERIFY2(t.messages().errors().isEmpty(), qPrintable(t.messages().errors().join(QLatin1Char('|'))));
+        QCOMPARE(stockOf(QStringLiteral("5000")), QStringLiteral("17"));
+        QCOMPARE(text("frmAddUpdateStock", "txtCurrentStock"), QStringLiteral("17"));
+        QCOMPARE(t.value(QStringLiteral("select concat_ws('|',invoiceid,quantity,costprice,expiredate) from stockadd"))
+                     .toString(),
+                 QStringLiteral("INV 1|10|0.55|2012-05-10"));
+        // The item screen no longer shows what it showed before the intake.
+        QVERIFY(screen("frmStock")->findChild<QLineEdit*>(QStringLiteral("txtDescription"))->text().isEmpty());
+
+        click(control("frmAddUpdateStock", "cmdBarcode"));
+        QCOMPARE(app->keypad().KeypadTarget, int(Keypad::AddUpdateStock));
+        app->keypad().Result.Text = QStringLiteral("500");
+        app->keypad().KeypadEnter();
+        QCOMPARE(t.messages().errors(), QStringList{"Barcode should 4 digits"});
+        t.messages().clear();
+
+        click(control("frmAddUpdateStock", "cmdClose"));
+        openFromMenu("cmdUpdateStock", "frmAddUpdateStock");
+        QCOMPARE(control("frmAddUpdateStock", "cmdAddUpdate")->text(), QStringLiteral("Update"));
+        QVERIFY(!control<QLineEdit>("frmAddUpdateStock", "txtCostprice")->isEnabled());
+        QVERIFY(!control<QLineEdit>("frmAddUpdateStock", "txtInvoice")->isEnabled());
+        QVERIFY(!control("frmAddUpdateStock", "cmdDate")->isEnabled());
+        keypad("frmAddUpdateStock", "txtQty", QStringLiteral("5"), Keypad::AddUpdateStock);
+        click(control("frmAddUpdateStock", "cmdAddUpdate"));
+        QCOMPARE(stockOf(QStringLiteral("5000")), QStringLiteral("5"));
+        QCOMPARE(t.value(QStringLiteral("select concat_ws('|',currentqty,newqty,difference) from stockupdate"))
+                     .toString(),
+                 QStringLiteral("17|5|-12"));
+        QCOMPARE(t.messages().confirms(), QStringList{"Are you sure to update this quantity to stock ?"});
+    }
+
+    void intakeAndCountLists()
+    {
+        const qint64 item = product(QStringLiteral("5000"), 12);
+        t.exec(QStringLiteral("insert into stockadd(invoiceid,itemcode,quantity,date,staff,expiredate,costprice) values"
+                              "('A-1',?,10,'2012-5-9','Anna','2012-6-1',0.5),('B-2',?,4,'2012-4-1','Ben','2012-6-1',0.5)"),
+               {item, item});
+        t.exec(QStringLiteral("insert into stockupdate(itemcode,date,currentqty,newqty,difference,staff) values"
+                              "(?,'2012-5-9',7,5,-2,'Anna')"),
+               {item});
+        openFromMenu("cmdViewAdds", "frmViewAddStock");
+        QCOMPARE(control<QLabel>("frmViewAddStock", "lblHeading")->text(), QStringLiteral("View Stock Adds"));
+        labelled("frmViewAddStock", {"cmdStartDate", "cmdEndDate", "txtInvoice"});
+        QCOMPARE(control("frmViewAddStock", "cmdStartDate")->text(), QStringLiteral("9/5/2012"));
+        auto* grid = control<QTableView>("frmViewAddStock", "flexGridViewAdd");
+        QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        click(control("frmViewAddStock", "cmdFind"));
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(grid->model()->columnCount(), 8);
+        QVERIFY(grid->isColumnHidden(6) && grid->isColumnHidden(7));
+        QCOMPARE(cell("frmViewAddStock", "flexGridViewAdd", 0, 0), QStringLiteral("A-1"));
+        QCOMPARE(cell("frmViewAddStock", "flexGridViewAdd", 0, 2), QStringLiteral("10"));
+        // An invoice reference finds an intake outside the dates.
+        control<QLineEdit>("frmViewAddStock", "txtInvoice")->setText(QStringLiteral("B-2"));
+        click(control("frmViewAddStock", "cmdFind"));
+        QCOMPARE(cell("frmViewAddStock", "flexGridViewAdd", 0, 4), QStringLiteral("Ben"));
+
+        click(control("frmViewAddStock", "cmdCancelAdd"));
+        QCOMPARE(t.messages().errors(), QStringList{"Please select and record"});
+        grid->selectRow(0);
+        click(control("frmViewAddStock", "cmdCancelAdd"));
+        QCOMPARE(t.messages().errors().size(), 1);
+        QCOMPARE(stockOf(QStringLiteral("5000")), QStringLiteral("8"));
+        QCOMPARE(grid->model()->rowCount(), 0);
+        QCOMPARE(t.value(QStringLiteral("select group_concat(invoiceid) from stockadd")).toString(),
+                 QStringLiteral("A-1"));
+        click(control("frmViewAddStock", "cmdClose"));
+        QVERIFY(screen("frmStockControl")->isVisible());
+
+        openFromMenu("cmdViewUpdates", "frmViewUpdateStock");
+        QCOMPARE(control<QLabel>("frmViewUpdateStock", "lblHeading")->text(), QStringLiteral("View Stock Updates"));
+        auto* counts = control<QTableView>("frmViewUpdateStock", "flexGridViewUpdate");
+        QAbstractItemModelTester countsTester(counts->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        click(control("frmViewUpdateStock", "cmdFind"));
+        QCOMPARE(counts->model()->rowCount(), 1);
+        QCOMPARE(cell("frmViewUpdateStock", "flexGridViewUpdate", 0, 4), QStringLiteral("-2"));
+        // A range that ends before the count finds nothing.
+        click(control("frmViewUpdateStock", "cmdEndDate"));
+        emit control<QCalendarWidget>("frmViewUpdateStock", "calEnd")->clicked(QDate(2012, 5, 8));
+        click(control("frmViewUpdateStock", "cmdFind"));
+        QCOMPARE(counts->model()->rowCount(), 0);
+    }
+
+    void wasteAndReturn()
+    {
+        product(QStringLiteral("5000"), 2);
+        openFromMenu("cmdWasteReturns", "frmWasteReturn");
+        QCOMPARE(control<QLabel>("frmWasteReturn", "lblHeading")->text(), QStringLiteral("Waste/Return"));
+        labelled("frmWasteReturn", {"txtBarcode", "cmbType", "txtDescription", "txtQuantity"});
+        auto* type = control<QComboBox>("frmWasteReturn", "cmbType");
+        QCOMPARE(type->currentText(), QStringLiteral("Return"));
+        scanInto(control("frmWasteReturn", "cmdSave"), QStringLiteral("5000"));
+        QCOMPARE(text("frmWasteReturn", "txtBarcode"), QStringLiteral("5000"));
+        QCOMPARE(text("frmWasteReturn", "txtDescription"), QStringLiteral("Item 5000"));
+        QCOMPARE(text("frmWasteReturn", "txtQuantity"), QStringLiteral("0"));
+        type->setCurrentIndex(1);
+        keypad("frmWasteReturn", "txtQuantity", QStringLiteral("3"), Keypad::WasteReturn);
+        click(control("frmWasteReturn", "cmdSave"));
+        QCOMPARE(t.messages().confirms(), QStringList{"Are you sure to update this record ?"});
+        QCOMPARE(stockOf(QStringLiteral("5000")), QStringLiteral("-1"));
+        QCOMPARE(t.value(QStringLiteral("select concat_ws('|',type,quantity) from wastereturn")).toString(),
+                 QStringLiteral("1|3"));
+        // The type used last comes back with the next product.
+        type->setCurrentIndex(0);
+        scanInto(control<QLineEdit>("frmWasteReturn", "txtQuantity"), QStringLiteral("5000"));
+        QCOMPARE(type->currentText(), QStringLiteral("Waste"));
+        click(control("frmWasteReturn", "cmdClose"));
+        QVERIFY(screen("frmStockControl")->isVisible());
+    }
+
+    void expireItems()
+    {
+        const qint64 item = product(QStringLiteral("5000"), 2);
+        t.exec(QStringLiteral("insert into stockadd(invoiceid,itemcode,quantity,date,expiredate) values"
+                              "('A',?,5,'2012-5-1','2012-5-12'),('B',?,5,'2012-5-1','2012-5-30')"),
+               {item, item});
+        screen("frmMain")->show();
+        click(control("frmMain", "cmdExpire"));
+        QVERIFY(screen("frmExpireItems")->isVisible());
+        QCOMPARE(control<QLabel>("frmExpireItems", "lblHeading")->text(), QStringLiteral("Expire Items"));
+        labelled("frmExpireItems", {"txtQty", "txtDays", "cmbRemove"});
+        QCOMPARE(text("frmExpireItems", "txtDays"), QStringLiteral("0"));
+        QCOMPARE(control<QComboBox>("frmExpireItems", "cmbRemove")->currentText(), QStringLiteral("No"));
+        auto* grid = control<QTableView>("frmExpireItems", "flexGridExpire");
+        QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        click(control("frmExpireItems", "cmdPrint"));
+        QCOMPARE(t.messages().errors(), QStringList{"Please generate the list"});
+        t.messages().clear();
+        click(control("frmExpireItems", "cmdGenerateList"));
+        QCOMPARE(grid->model()->rowCount(), 1);
+        keypad("frmExpireItems", "txtDays", QStringLiteral("30"), Keypad::ExpireItems);
+        click(control("frmExpireItems", "cmdGenerateList"));
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(cell("frmExpireItems", "flexGridExpire", 0, 3), QStringLiteral("12-5-2012"));
+        QCOMPARE(cell("frmExpireItems", "flexGridExpire", 0, 4), QStringLiteral("3"));
+
+        grid->selectRow(1);
+        keypad("frmExpireItems", "txtQty", QStringLiteral("2"), Keypad::ExpireItems);
+        control<QComboBox>("frmExpireItems", "cmbRemove")->setCurrentText(QStringLiteral("Yes"));
+        click(control("frmExpireItems", "cmdEdit"));
+        QVERIFY(t.messages().errors().isEmpty());
+        QCOMPARE(cell("frmExpireItems", "flexGridExpire", 1, 5), QStringLiteral("2"));
+        QCOMPARE(cell("frmExpireItems", "flexGridExpire", 1, 6), QStringLiteral("Yes"));
+        QCOMPARE(t.value(QStringLiteral("select concat(expireqty,remove) from stockadd where invoiceid='B'")).toString(),
+                 QStringLiteral("21"));
+
+        click(control("frmExpireItems", "cmdPrint"));
+        QVERIFY(screen("rptExpireItems")->isVisible());
+        QCOMPARE(control<QLabel>("rptExpireItems", "lblTitle")->text(), QStringLiteral("Expiring Items"));
+        QCOMPARE(control<QTableView>("rptExpireItems", "grdReport")->model()->rowCount(), 2);
+        screen("rptExpireItems")->hide();
+        click(control("frmExpireItems", "cmdPrintAsReceipt"));
+        QVERIFY(t.messages().errors().isEmpty());
+        click(control("frmExpireItems", "cmdClose"));
+        QVERIFY(!screen("frmExpireItems")->isVisible());
+    }
+
+    void orders()
+    {
+        QTcpServer tool;
+        QVERIFY(tool.listen(QHostAddress::LocalHost, 0));
+        QByteArray received;
+        connect(&tool, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket* s = tool.nextPendingConnection();
+            connect(s, &QTcpSocket::readyRead, this, [&received, s] { received += s->readAll(); });
+        });
+        startApp(tool.serverPort());
+
+        t.exec(QStringLiteral("insert into supplier(supplierid,name) values(1,'Fresh Foods')"));
+        product(QStringLiteral("0123"), 1, 4.50, 3);
+        product(QStringLiteral("123"), 9, 10.00, 1);
+        screen("frmMain")->show();
+        click(control("frmMain", "cmdOrder"));
+        QVERIFY(screen("frmOrder")->isVisible());
+        QCOMPARE(screen("frmOrder")->windowTitle(), QStringLiteral("Order"));
+        QCOMPARE(control<QLabel>("frmOrder", "lblHeading")->text(), QStringLiteral("Orders"));
+        labelled("frmOrder", {"txtQty", "cmbConfirm", "cmbSupplier"});
+        auto* grid = control<QTableView>("frmOrder", "flexGridOrder");
+        QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        click(control("frmOrder", "cmdGenerateList"));
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(cell("frmOrder", "flexGridOrder", 0, 3), QStringLiteral("3"));
+        // The scanner adds a product not yet listed, refuses one listed.
+        scanInto(control("frmOrder", "cmdEdit"), QStringLiteral("0123"));
+        QCOMPARE(t.messages().errors(), QStringList{"You allready scanned this item"});
+        scanInto(grid, QStringLiteral("123"));
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(control<QComboBox>("frmOrder", "cmbSupplier")->count(), 2);
+
+        emit grid->clicked(grid->model()->index(1, 0));
+        QCOMPARE(text("frmOrder", "txtQty"), QStringLiteral("1"));
+        keypad("frmOrder", "txtQty", QStringLiteral("2"), Keypad::Order);
+        click(control("frmOrder", "cmdEdit"));
+        QCOMPARE(cell("frmOrder", "flexGridOrder", 1, 3), QStringLiteral("2"));
+
+        control<QComboBox>("frmOrder", "cmbSupplier")->setCurrentText(QStringLiteral("1"));
+        click(control("frmOrder", "cmdPrint"));
+        QVERIFY(screen("rptOrder")->isVisible());
+        QCOMPARE(control<QLabel>("rptOrder", "lblTitle")->text(), QStringLiteral("ORDER NOTE"));
+        QCOMPARE(control<QLabel>("rptOrder", "lblHeader")->text(),
+                 QStringLiteral("Date : 9-5-2012    Estimated Total : 33.50    Supplier : Fresh Foods"));
+        screen("rptOrder")->hide();
+        click(control("frmOrder", "cmdPrintAsReceipt"));
+        QCOMPARE(t.messages().errors().size(), 1);
+
+        click(control("frmOrder", "cmdHistoricalAnalysis"));
+        QTRY_COMPARE(received, QByteArray("123@Item 123\r\n"));
+        QTRY_VERIFY(control("frmOrder", "cmdHistoricalAnalysis")->isEnabled());
+        click(control("frmOrder", "cmdClose"));
+        QVERIFY(!screen("frmOrder")->isVisible());
     }
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+class AnalysisLink;
 class CardPaymentRequests;
 class CardTerminal;
 class CashDrawer;
@@ -60,6 +61,9 @@ public:
 
     /// Starts outside programs (the label tool); null: none can be started.
     ProcessLauncher* launcher = nullptr;
+
+    /// The link to the sales analysis tool (null: none).
+    AnalysisLink* analysis = nullptr;
 
     /// Keeps an object for the whole run and returns it.
     template <typename T> T& keep(std::unique_ptr<T> object)

@@ -6,13 +6,13 @@
 #include "core/screens/screenregistry.h"
 #include "core/tillcontext.h"
 #include "stock/labelprint.h"
+#include "stock/screens/stockscreenkit.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QTableView>
 
@@ -44,17 +44,6 @@ QList<ColumnSpec> stockColumns()
     };
 }
 
-/// The barcode key's picture: a few bars.
-QIcon barcodeIcon()
-{
-    QPixmap picture(48, 32);
-    picture.fill(Qt::white);
-    QPainter p(&picture);
-    int x = 4;
-    for (const int w : {2, 1, 3, 1, 2, 2, 1, 3, 1, 2, 1})
-        p.fillRect(x, 4, w, 24, Qt::black), x += w + 2;
-    return QIcon(picture);
-}
 } // namespace
 
 frmStock::frmStock(TillContext& till, ScreenRegistry& screens, Keypad& keypad, frmKeyboard* keyboard,
@@ -121,13 +110,7 @@ frmStock::frmStock(TillContext& till, ScreenRegistry& screens, Keypad& keypad, f
         return b;
     };
     // The barcode keypad key sits beside the barcode box, at its height.
-    auto* cmdBarcode = new QPushButton(this);
-    cmdBarcode->setObjectName(QStringLiteral("cmdBarcode"));
-    cmdBarcode->setIcon(barcodeIcon());
-    cmdBarcode->setIconSize(QSize(48, 32));
-    cmdBarcode->setAccessibleName(QStringLiteral("Barcode keypad"));
-    cmdBarcode->setStyleSheet(
-        QStringLiteral("min-height: 48px; max-height: 48px; min-width: 64px; padding: 0px;"));
+    auto* cmdBarcode = StockScreenKit::barcodeKeypadButton(this);
     connect(cmdBarcode, &QPushButton::clicked, this, &frmStock::cmdBarcode_Click);
     findChildren<QFormLayout*>().at(1)->addRow(cmdBarcode);
     button("cmdFind", "Find", &frmStock::cmdFind_Click);
@@ -274,10 +257,7 @@ void frmStock::SetSupplier(qint64 supplierid)
 void frmStock::cmdBarcode_Click()
 {
     m_master.KeypadField = ItemMaster::BarcodeField;
-    m_keypad.ResetKeypad();
-    m_keypad.KeypadTarget = Keypad::Stock;
-    m_keypad.Ask({QStringLiteral("Barcode"), false});
-    screens().show(QStringLiteral("frmSmallKeypad"));
+    StockScreenKit::askKeypadBarcode(m_keypad, Keypad::Stock, screens());
 }
 
 void frmStock::SKeyPadReturn()
