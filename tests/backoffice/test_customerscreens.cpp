@@ -170,6 +170,28 @@ private slots:
         QVERIFY(screen("frmSales")->isVisible());
     }
 
+    void aKeyTypedIntoTheCreditLimitBringsUpTheKeyboard()
+    {
+        app->context().session.VirtualKeyboard = false;
+        QWidget* keyboard = app->screens().screen(QStringLiteral("frmKeyboard"));
+        QVERIFY(keyboard);
+        screen()->show();
+        click(control("cmdNew"));
+        box("txtFirstname")->setText(QStringLiteral("Ann"));
+        box("txtCreditlimit")->setFocus();
+        QTest::keyClicks(box("txtCreditlimit"), QStringLiteral("ten"));
+        QVERIFY(keyboard->isVisible());
+        QCOMPARE(box("txtCreditlimit")->text(), QStringLiteral("ten"));
+        click(control("cmdSave"));
+        QCOMPARE(t.messages().errors(), QStringList{QStringLiteral("Credit limit should not less than 0")});
+        QCOMPARE(t.value(QStringLiteral("select firstname from customer")).toString(), QStringLiteral("temp"));
+        box("txtCreditlimit")->clear();
+        QTest::keyClicks(box("txtCreditlimit"), QStringLiteral("12.5"));
+        click(control("cmdSave"));
+        QCOMPARE(t.value(QStringLiteral("select concat_ws('|',firstname,creditlimit) from customer")).toString(),
+                 QStringLiteral("Ann|12.5"));
+    }
+
     void setCustomerAttachesToTheOpenSale()
     {
         t.exec(QStringLiteral("insert into customer(firstname,creditlimit,credit) values('Ann',100,0),('Bob',100,40)"));

@@ -4,6 +4,7 @@
 #include "core/formatting.h"
 #include "core/messages.h"
 #include "core/querytablemodel.h"
+#include "core/screens/frmkeyboard.h"
 #include "core/screens/screenregistry.h"
 #include "core/tillcontext.h"
 #include "core/tillevents.h"
@@ -18,7 +19,7 @@
 frmCustomer::frmCustomer(TillContext& till, ScreenRegistry& screens, Keypad& keypad, frmKeyboard* keyboard,
                          QWidget* parent)
     : MaintenanceForm(QStringLiteral("frmCustomer"), QStringLiteral("Customer"), screens, parent), m_till(till),
-      m_store(till), m_keypad(keypad)
+      m_store(till), m_keypad(keypad), m_keyboard(keyboard)
 {
     using F = ColumnSpec::Format;
     m_model = new QueryTableModel({{QStringLiteral("Customer ID"), QStringLiteral("customerid"), F::Integer},
@@ -43,6 +44,9 @@ frmCustomer::frmCustomer(TillContext& till, ScreenRegistry& screens, Keypad& key
     txtTelephone = addField(QStringLiteral("txtTelephone"), QStringLiteral("Telephone"), Entry::Keyboard);
     txtCreditlimit = addField(QStringLiteral("txtCreditlimit"), QStringLiteral("Credit Limit"), Entry::Keypad,
                               QStringLiteral("Credit Limit"));
+    // Touched, it takes the keypad; a key typed into it brings up the
+    // on-screen keyboard for it, whatever the VirtualKeyboard switch.
+    txtCreditlimit->setReadOnly(false);
     txtCredit = addField(QStringLiteral("txtCredit"), QStringLiteral("Credit"), Entry::Plain);
     txtCredit->setEnabled(false);
     // Filled by the card scanner only; a double-click empties it.
@@ -93,6 +97,15 @@ bool frmCustomer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtCreditlimit && event->type() == QEvent::MouseButtonPress)
         KeypadField = CreditLimit;
+    if (watched == txtCreditlimit && event->type() == QEvent::KeyPress && m_keyboard) {
+        const bool otherBox = m_keyboard->TextBox() != txtCreditlimit;
+        m_keyboard->setTextBox(txtCreditlimit);
+        if (!m_keyboard->isVisible() || otherBox) {
+            m_keyboard->placeFor(txtCreditlimit);
+            m_keyboard->show();
+            m_keyboard->raise();
+        }
+    }
     if (watched == txtBarcode) {
         if (event->type() == QEvent::MouseButtonDblClick) {
             txtBarcode->clear();

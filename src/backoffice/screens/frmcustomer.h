@@ -49,6 +49,7 @@ private:
     TillContext& m_till;
     CustomerStore m_store;
     Keypad& m_keypad;
+    frmKeyboard* m_keyboard;
     QString ScanBuffer;
     int KeypadField = 0;
     QueryTableModel* m_model;
