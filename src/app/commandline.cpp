@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "app/tillcommands.h"
+
 #include "card/cardreportcommand.h"
 #include "core/appfolder.h"
 #include "core/clock.h"
@@ -342,6 +344,9 @@ std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& mess
     p.addOptions({initSettings, setupDb, replaceExisting, upgradeDb, database, server, user, passwordFile, script, printInvoice, pdf,
                   report, reportDate, csv, cardReport, takeZ});
     p.addOptions({expiryDays, orderSupplier});
+    // Several tills on one server: TLS, join codes, joining (tillcommands.cpp).
+    const TillCommands tills;
+    tills.addTo(p);
     // Qt's own single-dash arguments (-platform, -style, ...) belong to the
     // till's QApplication; only a mistyped "--" option of ours is an error.
     if (!p.parse(args)) {
@@ -356,6 +361,8 @@ std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& mess
     }
     if (p.isSet(QStringLiteral("help")))
         p.showHelp();
+    if (const std::optional<int> done = tills.run(p, messages))
+        return done;
 
     if (!p.isSet(initSettings) && !p.isSet(setupDb) && !p.isSet(upgradeDb) && !p.isSet(printInvoice) && !p.isSet(report)
         && !p.isSet(cardReport))

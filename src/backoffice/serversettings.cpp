@@ -75,8 +75,14 @@ bool ServerSettings::SaveConnectionSettings(const ConnectionSettings& settings)
     return true;
 }
 
-bool ServerSettings::SetupDatabase(const ConnectionSettings& settings, bool tillConnected)
+bool ServerSettings::SetupDatabase(const ConnectionSettings& typed, bool tillConnected)
 {
+    // The boxes hold no TLS setting: the till's own holds for the server too.
+    ConnectionSettings settings = typed;
+    ConnectionSettings stored;
+    QString error;
+    if (settings.tlsCa.isEmpty() && m_file.ReadConnectionSettings(&stored, &error))
+        settings.tlsCa = stored.tlsCa;
     SchemaRunner runner(&m_till.messages, &m_till.log);
     const SchemaRunner::Result result = runner.SetupDatabase(settings, m_scriptPath, true);
     // Once a statement of the script has run, the database this run works in

@@ -14,6 +14,22 @@
 namespace {
 QAtomicInt connectionCounter;
 
+// The client library falls back to plain text when a server offers no TLS,
+// even with a certificate to check it by: the till asks the server and
+// drops a link that is not encrypted before it sends anything on it.
+bool linkEncrypted(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("show session status like 'Ssl_cipher'")) && q.next()
+           && !q.value(1).toString().isEmpty();
+}
+
+QString notEncryptedText()
+{
+    return QStringLiteral("The database server did not encrypt the connection (TLS), which this till's settings "
+                          "require; nothing was sent on it");
+}
+
 QString errorText(const QSqlError& e)
 {
     QString t = e.databaseText();
@@ -80,6 +96,8 @@ QString Database::unreachableText()
 
 struct Database::Impl {
     QSqlDatabase db;
+    // The settings asked for TLS: every opening of the link checks it got it.
+    bool tls = false;
     // Prepared statements are kept per SQL text; the same few statements run
     // over and over at the till.
     QHash<QString, QSqlQuery*> prepared;
@@ -125,11 +143,32 @@ bool Database::ConnectDatabase(const ConnectionSettings& settings, const QString
     d->db.setPassword(settings.password);
     if (!databaseName.isEmpty())
         d->db.setDatabaseName(databaseName);
-    d->db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
+    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5");
+    if (!settings.tlsCa.isEmpty()) {
+        // The driver splits its options at ';' and '='.
+        if (settings.tlsCa.contains(QLatin1Char(';')) || settings.tlsCa.contains(QLatin1Char('='))) {
+            if (error)
+                *error = QStringLiteral("The server certificate's path may not hold ';' or '=': ") + settings.tlsCa;
+            d->db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            return false;
+        }
+        options += QStringLiteral(";SSL_CA=") + settings.tlsCa;
+    }
+    d->db.setConnectOptions(options);
     if (!d->db.open()) {
         const QString text = errorText(d->db.lastError());
         if (error)
             *error = text.isEmpty() ? QStringLiteral("The database server could not be reached") : text;
+        d->db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        return false;
+    }
+    d->tls = !settings.tlsCa.isEmpty();
+    if (d->tls && !linkEncrypted(d->db)) {
+        if (error)
+            *error = notEncryptedText();
+        d->db.close();
         d->db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         return false;
@@ -158,7 +197,17 @@ bool Database::reopen(QString* error)
     }
     d->clearPrepared();
     d->db.close();
-    if (!d->db.open()) {
+    const bool opened = d->db.open();
+    if (opened && d->tls && !linkEncrypted(d->db)) {
+        d->db.close();
+        *error = notEncryptedText();
+        m_lastReopenFailure.start();
+        m_session.DbConnected = false;
+        if (m_log)
+            m_log->WriteErrorLog(QStringLiteral("Reconnecting to the database server failed: ") + *error);
+        return false;
+    }
+    if (!opened) {
         *error = errorText(d->db.lastError());
         m_lastReopenFailure.start();
         m_session.DbConnected = false;

@@ -36,6 +36,10 @@ struct ConnectionSettings {
     QString user;
     QString password;
     QString driverVersion;
+    /// The server's certificate (a PEM file) when the till reaches its server
+    /// over TLS: the link is then encrypted and the server checked against
+    /// it, and a server that offers no TLS is refused. Empty: no TLS.
+    QString tlsCa = {};
 };
 
 /// The one shared connection to the shop's database. Every value goes in as a

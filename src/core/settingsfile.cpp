@@ -1,6 +1,9 @@
 #include "core/settingsfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 
 namespace {
 constexpr qint64 FileSize = SettingsFile::AdminPasswordOffset + SettingsFile::FieldWritten;
@@ -73,6 +76,15 @@ bool SettingsFile::ReadConnectionSettings(ConnectionSettings* out, QString* erro
     out->user = values[1];
     out->password = values[2];
     out->driverVersion = values[3];
+    // Whether the till reaches its server over TLS is the till's own
+    // setting, in till.ini beside this file: the certificate to check the
+    // server by (a path relative to the folder, or absolute).
+    const QDir folder = QFileInfo(m_path).absoluteDir();
+    const QString ca = QSettings(folder.filePath(QStringLiteral("till.ini")), QSettings::IniFormat)
+                           .value(QStringLiteral("sslca"))
+                           .toString()
+                           .trimmed();
+    out->tlsCa = ca.isEmpty() ? QString() : QDir::cleanPath(folder.absoluteFilePath(ca));
     return true;
 }
 

@@ -331,6 +331,61 @@ private slots:
                                         "and table_name='invoicetill'")).toInt(), 1);
     }
 
+    // The test server has a certificate of its own (scripts/db makes one);
+    // a till told to use TLS gets an encrypted link only from the server the
+    // certificate names.
+    void tls_data()
+    {
+        QTest::addColumn<QString>("ca"); // "<server>": the test server's own
+        QTest::addColumn<QString>("refusal"); // empty: connects, encrypted
+        QTest::newRow("the server's certificate") << QStringLiteral("<server>") << QString();
+        QTest::newRow("another certificate") << QStringLiteral("<other>") << QStringLiteral("certificate");
+        QTest::newRow("no such file") << QStringLiteral("<dir>/missing.pem") << QStringLiteral("SSL");
+        QTest::newRow("unusable path") << QStringLiteral("<dir>/a;b.pem") << QStringLiteral("may not hold");
+    }
+    void tls()
+    {
+        QFETCH(QString, ca);
+        QFETCH(QString, refusal);
+        const QString serverCert = qEnvironmentVariable("TILLORA_TEST_DB_CERT");
+        if (serverCert.isEmpty() || !QFile::exists(serverCert))
+            QSKIP("The test server has no certificate (TILLORA_TEST_DB_CERT; scripts/db makes one when it starts it)");
+        QTemporaryDir dir;
+        const QString other = dir.filePath(QStringLiteral("other.pem"));
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("-----BEGIN CERTIFICATE-----\n"
+                "MIIBkjCCATmgAwIBAgIUbYicaRUDtvZ3fEDx/A2RxiME8gcwCgYIKoZIzj0EAwIw\n"
+                "HjEcMBoGA1UEAwwTTm90IHRoZSBzaG9wIHNlcnZlcjAgFw0yNjEyMTMxMDI2MDNa\n"
+                "GA8yMTI2MTExOTEwMjYwM1owHjEcMBoGA1UEAwwTTm90IHRoZSBzaG9wIHNlcnZl\n"
+                "cjBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABEBpgzItC69RTMHWSMn1YXL89iOF\n"
+                "C9ugBI8Z4X0ZXrOYFFlLqNN89AiXJPflvmVyyG6S1PK96l0QwfNUgrqaZAqjUzBR\n"
+                "MB0GA1UdDgQWBBRUkYC9PmqGamgF6/OeGXFyvM6JuzAfBgNVHSMEGDAWgBRUkYC9\n"
+                "PmqGamgF6/OeGXFyvM6JuzAPBgNVHRMBAf8EBTADAQH/MAoGCCqGSM49BAMCA0cA\n"
+                "MEQCHwj3PpP9yelE0r47lWu+nNczO+4Uko5Clq0n87GEJkYCIQDLTEJsgyfsmyrf\n"
+                "Q0lzGA25oSat1Zlrc4LItHGuix7REg==\n"
+                "-----END CERTIFICATE-----\n");
+        f.close();
+        ConnectionSettings cs = TestDatabase::serverSettings();
+        cs.tlsCa = QString(ca)
+                       .replace(QStringLiteral("<server>"), serverCert)
+                       .replace(QStringLiteral("<other>"), other)
+                       .replace(QStringLiteral("<dir>"), dir.path());
+        Session s;
+        Database db(s, &t.messages(), &t.log());
+        QString error;
+        const bool connected = db.ConnectDatabase(cs, t.databaseName(), &error);
+        QCOMPARE(connected, refusal.isEmpty());
+        QCOMPARE(s.DbConnected, connected);
+        if (connected) {
+            const Rows cipher = db.query(QStringLiteral("show session status like 'Ssl_cipher'"));
+            QCOMPARE(cipher.size(), 1);
+            QVERIFY(!cipher.first().at(1).toString().isEmpty());
+        } else {
+            QVERIFY2(error.contains(refusal), qPrintable(error));
+        }
+    }
+
     void refusedConnection()
     {
         ConnectionSettings cs = TestDatabase::serverSettings();

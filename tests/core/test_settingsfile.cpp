@@ -16,6 +16,16 @@ class TestSettingsFile : public QObject {
     QTemporaryDir dir;
     QString path() const { return dir.filePath(QStringLiteral("quendal.dll")); }
     const QByteArray key = QByteArrayLiteral("Qz7#Lm2@Xv9");
+    /// till.ini beside the settings file with `ini` in it; none when empty.
+    bool writeTillIni(const QByteArray& ini) const
+    {
+        const QString iniPath = dir.filePath(QStringLiteral("till.ini"));
+        QFile::remove(iniPath);
+        if (ini.isEmpty())
+            return true;
+        QFile f(iniPath);
+        return f.open(QIODevice::WriteOnly) && f.write(ini) == ini.size();
+    }
 
 private slots:
     void init() { QFile::remove(path()); }
@@ -214,6 +224,37 @@ private slots:
         QCOMPARE(Fmt::SqlTime(QTime(9, 5, 7)), QStringLiteral("9:5:7"));
     }
 
+    // Whether the till reaches its server over TLS is in till.ini beside the
+    // settings file: the certificate to check the server by.
+    void serverCertificate_data()
+    {
+        QTest::addColumn<QByteArray>("ini"); // empty: no till.ini
+        QTest::addColumn<QString>("ca");     // "<dir>/": inside the folder
+        QTest::newRow("none") << QByteArray() << QString();
+        QTest::newRow("other keys only") << QByteArray("tillname=front\n") << QString();
+        QTest::newRow("in the folder") << QByteArray("sslca=server-ca.pem\n") << QStringLiteral("<dir>/server-ca.pem");
+        QTest::newRow("absolute") << QByteArray("sslca=/etc/shop/ca.pem\n") << QStringLiteral("/etc/shop/ca.pem");
+        QTest::newRow("blank") << QByteArray("sslca=  \n") << QString();
+    }
+    void serverCertificate()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, ca);
+        QVERIFY(writeTillIni(ini));
+        SettingsFile file(path(), key);
+        ConnectionSettings written;
+        written.server = QStringLiteral("10.0.0.2:3307");
+        written.user = QStringLiteral("till_Kiosk");
+        written.password = QStringLiteral("pw");
+        written.driverVersion = QStringLiteral("5.1");
+        QString error;
+        QVERIFY2(file.Create(written, &error), qPrintable(error));
+        ConnectionSettings read;
+        QVERIFY2(file.ReadConnectionSettings(&read, &error), qPrintable(error));
+        QCOMPARE(read.server, written.server);
+        QCOMPARE(read.tlsCa, QString(ca).replace(QStringLiteral("<dir>"), dir.path()));
+    }
+
     void tillName_data()
     {
         QTest::addColumn<QByteArray>("ini"); // empty: no file
@@ -228,13 +269,8 @@ private slots:
     {
         QFETCH(QByteArray, ini);
         QFETCH(QString, name);
+        QVERIFY(writeTillIni(ini));
         const QString file = dir.filePath(QStringLiteral("till.ini"));
-        QFile::remove(file);
-        if (!ini.isEmpty()) {
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(ini);
-        }
         const QString host = QSysInfo::machineHostName().trimmed().left(TillIdentity::MaxLength);
         const QString want = name == QLatin1String("<host>") ? (host.isEmpty() ? QStringLiteral("till") : host) : name;
         QCOMPARE(TillIdentity::read(file), want);

@@ -34,9 +34,11 @@ run "first start"
 [ "$(admin_sql 'select @@innodb_flush_log_at_trx_commit, @@innodb_doublewrite')" = "1	1" ] || fail "the shop's server is not durable"
 mariadb --no-defaults -h127.0.0.1 -P"$port" -uroot -e "select 1" >/dev/null 2>&1 && fail "root reachable over TCP without a password"
 pw=$(cat "$TILLORA_DB_DIR/password")
-mariadb --no-defaults -h127.0.0.1 -P"$port" -utillora -p"$pw" -e "create database somethingelse" >/dev/null 2>&1 \
+mariadb --no-defaults -h127.0.0.1 -P"$port" -utillora -p"$pw" --ssl -e "select 1" >/dev/null \
+  || fail "the program's account cannot connect over TLS"
+mariadb --no-defaults -h127.0.0.1 -P"$port" -utillora -p"$pw" --ssl -e "create database somethingelse" >/dev/null 2>&1 \
   && fail "the program's account may create any database"
-mariadb --no-defaults -h127.0.0.1 -P"$port" -utillora -p"$pw" retaildb -e \
+mariadb --no-defaults -h127.0.0.1 -P"$port" -utillora -p"$pw" --ssl retaildb -e \
   "create trigger t_check before insert on note for each row set new.description = new.description; drop trigger t_check" \
   || fail "the program's account cannot make a trigger on retaildb"
 

@@ -22,6 +22,8 @@ ConnectionSettings TestDatabase::serverSettings()
             cs.password = QString::fromUtf8(f.readAll()).trimmed();
     }
     cs.driverVersion = QStringLiteral("5.1");
+    // A server set up as the shop's takes TCP connections over TLS only.
+    cs.tlsCa = qEnvironmentVariable("TILLORA_TEST_DB_TLS_CA");
     return cs;
 }
 
