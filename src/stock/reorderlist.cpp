@@ -197,9 +197,12 @@ std::optional<ReportDocument> ReorderList::document(const QString& supplier)
     m_totalPence = total;
     ReportDocument doc;
     doc.title = QStringLiteral("ORDER NOTE");
-    doc.parameters = {{QStringLiteral("Date :"), m_till.clock.now().date().toString(QStringLiteral("d-M-yyyy"))},
-                      {QStringLiteral("Estimated Total :"), ReportDocument::moneyText(total)},
-                      {QStringLiteral("Supplier :"), *name}};
+    // Every renderer writes a label and its value with ": " between them,
+    // which makes the note's own "Date : ", "Estimated Total : " and
+    // "Supplier : ".
+    doc.parameters = {{QStringLiteral("Date "), m_till.clock.now().date().toString(QStringLiteral("d-M-yyyy"))},
+                      {QStringLiteral("Estimated Total "), ReportDocument::moneyText(total)},
+                      {QStringLiteral("Supplier "), *name}};
     doc.sections.append(s);
     return doc;
 }

@@ -28,7 +28,7 @@ int output(TillContext& till, const ReportDocument& doc, const QString& csvFile,
     if (csvFile.isEmpty() && pdfFile.isEmpty()) {
         out << doc.title << "\n";
         for (const ReportDocument::Parameter& p : doc.parameters)
-            out << p.label << '\t' << p.value << "\n";
+            out << p.label << ": " << p.value << "\n";
         for (const ReportSection& s : doc.sections) {
             QStringList cells;
             for (const ReportColumn& c : s.columns)

@@ -277,9 +277,9 @@ private slots:
         QCOMPARE(list.estimatedTotalPence(), 2350);
         QCOMPARE(note->title, QStringLiteral("ORDER NOTE"));
         QCOMPARE(note->parameters.size(), 3);
-        QCOMPARE(note->parameters[0].label + note->parameters[0].value, QStringLiteral("Date :9-5-2012"));
-        QCOMPARE(note->parameters[1].label + note->parameters[1].value, QStringLiteral("Estimated Total :23.50"));
-        QCOMPARE(note->parameters[2].label + note->parameters[2].value, QStringLiteral("Supplier :Fresh Foods"));
+        QCOMPARE(QString(note->parameters[0].label + QStringLiteral(": ") + note->parameters[0].value), QStringLiteral("Date : 9-5-2012"));
+        QCOMPARE(QString(note->parameters[1].label + QStringLiteral(": ") + note->parameters[1].value), QStringLiteral("Estimated Total : 23.50"));
+        QCOMPARE(QString(note->parameters[2].label + QStringLiteral(": ") + note->parameters[2].value), QStringLiteral("Supplier : Fresh Foods"));
         const ReportSection& s = note->sections.value(0);
         QStringList headers;
         for (const ReportColumn& c : s.columns)

@@ -64,7 +64,7 @@ void StockReportWindow::ShowReport(const ReportDocument& doc)
     lblTitle->setText(doc.title);
     QStringList header;
     for (const ReportDocument::Parameter& p : doc.parameters)
-        header << p.label + QLatin1Char(' ') + p.value;
+        header << p.label + QStringLiteral(": ") + p.value;
     lblHeader->setText(header.join(QStringLiteral("    ")));
     lblHeader->setVisible(!header.isEmpty());
     show();
