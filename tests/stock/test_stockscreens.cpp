@@ -352,6 +352,11 @@ private slots:
         QCOMPARE(t.messages().errors(), QStringList{"Barcode should 4 digits"});
         t.messages().clear();
 
+        // Typed but not yet added: still there when the dialog comes back.
+        control<QLineEdit>("frmAddUpdateStock", "txtInvoice")->setText(QStringLiteral("INV 2"));
+        click(control("frmAddUpdateStock", "cmdClose"));
+        openFromMenu("cmdAddStock", "frmAddUpdateStock");
+        QCOMPARE(text("frmAddUpdateStock", "txtInvoice"), QStringLiteral("INV 2"));
         click(control("frmAddUpdateStock", "cmdClose"));
         openFromMenu("cmdUpdateStock", "frmAddUpdateStock");
         QCOMPARE(control("frmAddUpdateStock", "cmdAddUpdate")->text(), QStringLiteral("Update"));

@@ -56,6 +56,7 @@ frmAddUpdateStock::frmAddUpdateStock(TillContext& till, ScreenRegistry& screens,
 
 void frmAddUpdateStock::SetAdd()
 {
+    readBoxes(); // what was typed stays when the dialog is opened again
     m_intake.SetAdd();
     cmdAddUpdate->setText(QStringLiteral("Add"));
     showBoxes();
@@ -63,6 +64,7 @@ void frmAddUpdateStock::SetAdd()
 
 void frmAddUpdateStock::SetUpdate()
 {
+    readBoxes();
     m_intake.SetUpdate();
     cmdAddUpdate->setText(QStringLiteral("Update"));
     showBoxes();
