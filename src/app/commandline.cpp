@@ -18,7 +18,10 @@
 #include "devices/pdfprinter.h"
 #include "devices/printerfactory.h"
 #include "devices/receipts.h"
+#include "demo/democommand.h"
 #include "reports/screens/reportcommand.h"
+#include "stock/barcodesheetcommand.h"
+#include "stock/itemscsvcommand.h"
 #include "stock/stockreportcommand.h"
 
 #include <QCommandLineParser>
@@ -26,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <functional>
 
 #include <unistd.h>
 
@@ -75,6 +79,27 @@ bool readConnection(const SettingsFile& settings, Messages& messages, const Erro
     return false;
 }
 
+/// Opens the shop's database and runs `work` on a till context over it.
+int WithTill(const SettingsFile& settings, Messages& messages, const ErrorLog& log, const QString& databaseName,
+             const std::function<int(TillContext&)>& work)
+{
+    ConnectionSettings cs;
+    if (!readConnection(settings, messages, log, &cs))
+        return 1;
+    QString error;
+    Session session;
+    Database db(session, &messages, &log);
+    if (!db.ConnectDatabase(cs, databaseName, &error)) {
+        log.WriteErrorLog(error);
+        messages.ShowError(error);
+        return 1;
+    }
+    Clock clock;
+    TillEvents events;
+    TillContext till{db, messages, session, clock, log, events};
+    return work(till);
+}
+
 /// Prints one invoice's receipt, to a PDF file when one is named, so a
 /// receipt can be looked at without a printer.
 int PrintInvoiceCommand(const SettingsFile& settings, Messages& messages, const ErrorLog& log, const QString& invoice,
@@ -86,23 +111,11 @@ int PrintInvoiceCommand(const SettingsFile& settings, Messages& messages, const 
         messages.ShowError(QStringLiteral("--print-invoice needs an invoice number"));
         return 2;
     }
-    ConnectionSettings cs;
-    if (!readConnection(settings, messages, log, &cs))
-        return 1;
-    QString error;
-    Session session;
-    Database db(session, &messages, &log);
-    if (!db.ConnectDatabase(cs, QStringLiteral("retaildb"), &error)) {
-        log.WriteErrorLog(error);
-        messages.ShowError(error);
-        return 1;
-    }
-    Clock clock;
-    TillEvents events;
-    TillContext till{db, messages, session, clock, log, events};
-    const std::unique_ptr<Printer> printer =
-        pdfFile.isEmpty() ? PrinterFactory::CreateTillPrinter() : std::unique_ptr<Printer>(PdfPrinter::toFile(pdfFile));
-    return Receipts(till, *printer).PrintInvoice(id) ? 0 : 1;
+    return WithTill(settings, messages, log, QStringLiteral("retaildb"), [&](TillContext& till) {
+        const std::unique_ptr<Printer> printer =
+            pdfFile.isEmpty() ? PrinterFactory::CreateTillPrinter() : std::unique_ptr<Printer>(PdfPrinter::toFile(pdfFile));
+        return Receipts(till, *printer).PrintInvoice(id) ? 0 : 1;
+    });
 }
 
 /// Answers Yes to every question, showing it first: the caller said so on
@@ -140,24 +153,12 @@ int ReportCommandLine(const SettingsFile& settings, ConsoleMessages& console, co
     }
     AnsweredYes answered(console);
     Messages& messages = takeZ ? static_cast<Messages&>(answered) : console;
-    ConnectionSettings cs;
-    if (!readConnection(settings, messages, log, &cs))
-        return 1;
-    QString error;
-    Session session;
-    Database db(session, &messages, &log);
-    if (!db.ConnectDatabase(cs, databaseName, &error)) {
-        log.WriteErrorLog(error);
-        messages.ShowError(error);
-        return 1;
-    }
-    Clock clock;
-    TillEvents events;
-    TillContext till{db, messages, session, clock, log, events};
-    QTextStream out(stdout);
-    if (StockReportCommand::handles(kind) || !days.isEmpty() || !supplier.isEmpty())
-        return StockReportCommand::run(till, kind, days, supplier, csvFile, pdfFile, out);
-    return ReportCommand::run(till, kind, date, csvFile, pdfFile, out);
+    return WithTill(settings, messages, log, databaseName, [&](TillContext& till) {
+        QTextStream out(stdout);
+        if (StockReportCommand::handles(kind) || !days.isEmpty() || !supplier.isEmpty())
+            return StockReportCommand::run(till, kind, days, supplier, csvFile, pdfFile, out);
+        return ReportCommand::run(till, kind, date, csvFile, pdfFile, out);
+    });
 }
 
 /// Asks the card terminal for its X or Z report (see CardReportCommand), at
@@ -165,23 +166,11 @@ int ReportCommandLine(const SettingsFile& settings, ConsoleMessages& console, co
 int CardReportCommandLine(const SettingsFile& settings, Messages& messages, const ErrorLog& log,
                           const QString& databaseName, const QString& kind, const QString& pdfFile)
 {
-    ConnectionSettings cs;
-    if (!readConnection(settings, messages, log, &cs))
-        return 1;
-    QString error;
-    Session session;
-    Database db(session, &messages, &log);
-    if (!db.ConnectDatabase(cs, databaseName, &error)) {
-        log.WriteErrorLog(error);
-        messages.ShowError(error);
-        return 1;
-    }
-    Clock clock;
-    TillEvents events;
-    TillContext till{db, messages, session, clock, log, events};
-    MainMenuLogic(till).InitializeSettings();
-    QTextStream out(stdout);
-    return CardReportCommand::run(till, kind, pdfFile, out);
+    return WithTill(settings, messages, log, databaseName, [&](TillContext& till) {
+        MainMenuLogic(till).InitializeSettings();
+        QTextStream out(stdout);
+        return CardReportCommand::run(till, kind, pdfFile, out);
+    });
 }
 
 /// Whether the server already holds the named database (-1: not reachable).
@@ -277,7 +266,7 @@ bool CommandLineNeedsFonts(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], "--print-invoice") == 0 || qstrcmp(argv[i], "--report") == 0
-            || qstrcmp(argv[i], "--card-report") == 0)
+            || qstrcmp(argv[i], "--card-report") == 0 || qstrcmp(argv[i], "--barcode-sheet") == 0)
             return true;
     return false;
 }
@@ -347,6 +336,24 @@ std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& mess
     // Several tills on one server: TLS, join codes, joining (tillcommands.cpp).
     const TillCommands tills;
     tills.addTo(p);
+    // Products in and out as CSV.
+    QCommandLineOption exportItems(QStringLiteral("export-items"),
+                                   QStringLiteral("Write every product to a CSV file (UTF-8, a header row)."),
+                                   QStringLiteral("file"));
+    QCommandLineOption importItems(QStringLiteral("import-items"),
+                                   QStringLiteral("Add and update products from a CSV file, matched by barcode; a bad "
+                                                  "row imports nothing and is named by line and column."),
+                                   QStringLiteral("file"));
+    QCommandLineOption dryRun(QStringLiteral("dry-run"),
+                              QStringLiteral("With --import-items: say what would change and write nothing."));
+    // A shop to try the till with, and its barcodes to scan.
+    QCommandLineOption loadDemo(QStringLiteral("load-demo"),
+                                QStringLiteral("Load the demo shop into an empty database (refused when it holds "
+                                               "products or sales); prints the staff's passwords once."));
+    QCommandLineOption barcodeSheet(QStringLiteral("barcode-sheet"),
+                                    QStringLiteral("Print every product's barcode, description and price to an A4 PDF."),
+                                    QStringLiteral("file.pdf"));
+    p.addOptions({exportItems, importItems, dryRun, loadDemo, barcodeSheet});
     // Qt's own single-dash arguments (-platform, -style, ...) belong to the
     // till's QApplication; only a mistyped "--" option of ours is an error.
     if (!p.parse(args)) {
@@ -363,9 +370,11 @@ std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& mess
         p.showHelp();
     if (const std::optional<int> done = tills.run(p, messages))
         return done;
+    const bool itemsCommand =
+        p.isSet(exportItems) || p.isSet(importItems) || p.isSet(loadDemo) || p.isSet(barcodeSheet);
 
     if (!p.isSet(initSettings) && !p.isSet(setupDb) && !p.isSet(upgradeDb) && !p.isSet(printInvoice) && !p.isSet(report)
-        && !p.isSet(cardReport))
+        && !p.isSet(cardReport) && !itemsCommand)
         return std::nullopt;
 
     QDir().mkpath(AppFolder::path());
@@ -407,6 +416,17 @@ std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& mess
                                  p.value(csv), p.value(pdf), p.isSet(takeZ), p.value(expiryDays), p.value(orderSupplier));
     if (p.isSet(cardReport))
         return CardReportCommandLine(settings, messages, log, p.value(database), p.value(cardReport), p.value(pdf));
+    if (itemsCommand)
+        return WithTill(settings, messages, log, p.value(database), [&](TillContext& till) {
+            QTextStream out(stdout);
+            till.session.CurrentStaff = QStringLiteral("Administrator");
+            if (p.isSet(loadDemo))
+                return DemoCommand::run(till, out);
+            if (p.isSet(barcodeSheet))
+                return BarcodeSheetCommand::run(till, p.value(barcodeSheet), out);
+            return p.isSet(exportItems) ? ItemsCsvCommand::exportItems(till, p.value(exportItems), out)
+                                        : ItemsCsvCommand::importItems(till, p.value(importItems), p.isSet(dryRun), out);
+        });
     if (p.isSet(printInvoice))
         return PrintInvoiceCommand(settings, messages, log, p.value(printInvoice), p.value(pdf));
     return 0;

@@ -2,7 +2,8 @@
 
 #include "core/database.h"
 
-qint64 BulkInsert::run(Database& db, const QString& head, const QString& rowMarks, const QList<QVariantList>& rows)
+qint64 BulkInsert::run(Database& db, const QString& head, const QString& rowMarks, const QList<QVariantList>& rows,
+                       const QString& tail)
 {
     qint64 firstId = 0;
     for (qsizetype start = 0; start < rows.size(); start += ChunkRows) {
@@ -16,6 +17,8 @@ qint64 BulkInsert::run(Database& db, const QString& head, const QString& rowMark
             sql += rowMarks;
             params += rows.at(i);
         }
+        if (!tail.isEmpty())
+            sql += QLatin1Char(' ') + tail;
         const qint64 id = db.insert(sql, params);
         if (start == 0)
             firstId = id;

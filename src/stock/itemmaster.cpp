@@ -163,6 +163,31 @@ bool ItemMaster::New()
     }
 }
 
+std::optional<ItemMaster::FieldRefusal> ItemMaster::CheckFields(const ItemFields& f)
+{
+    const int daysOfAlert = int(std::lround(NumericValue(f.ExpireAlert)));
+    const FieldRefusal checks[] = {
+        {!f.Description.isEmpty(), QStringLiteral("description"), QStringLiteral("Description should not empty")},
+        {!f.Category.isEmpty(), QStringLiteral("category"), QStringLiteral("Category should not empty")},
+        {!f.Barcode.isEmpty(), QStringLiteral("barcode"), QStringLiteral("Please enter the barcode")},
+        {f.Barcode.size() <= BarcodeMaxLength, QStringLiteral("barcode"),
+         QStringLiteral("A barcode has at most 15 characters (longer codes are customer cards)")},
+        {NumericValue(f.UnitPrice) > 0, QStringLiteral("unitprice"),
+         QStringLiteral("Unit price should not less or equal to 0")},
+        {NumericValue(f.CostPrice) > 0, QStringLiteral("costprice"),
+         QStringLiteral("(PK Cost Price)Pack cost price should not less or equal to 0")},
+        {NumericValue(f.PkUnits) > 0, QStringLiteral("packunits"),
+         QStringLiteral("(PK Units) Units in a pack should not empty")},
+        {NumericValue(f.ProfitMargin) > 0, QStringLiteral("profitmargin"), QStringLiteral("Please verify profit margin")},
+        {!(f.Expireable == QLatin1String("Yes") && daysOfAlert <= 0), QStringLiteral("expirealert"),
+         QStringLiteral("Please enter the required number of days prior to alert expiring stock")},
+    };
+    for (const FieldRefusal& check : checks)
+        if (!check.passed)
+            return check;
+    return std::nullopt;
+}
+
 ItemMaster::SaveResult ItemMaster::Save()
 {
     const ItemFields& f = fields;
@@ -170,22 +195,10 @@ ItemMaster::SaveResult ItemMaster::Save()
     if (f.StockId.isEmpty())
         return SaveResult::NoProduct;
     const qint64 itemcode = f.StockId.toLongLong();
-    const bool checked = validate({
-        {!f.Description.isEmpty(), QStringLiteral("Description should not empty")},
-        {!f.Category.isEmpty(), QStringLiteral("Category should not empty")},
-        {!f.Barcode.isEmpty(), QStringLiteral("Please enter the barcode")},
-        {f.Barcode.size() <= BarcodeMaxLength,
-         QStringLiteral("A barcode has at most 15 characters (longer codes are customer cards)")},
-        {NumericValue(f.UnitPrice) > 0, QStringLiteral("Unit price should not less or equal to 0")},
-        {NumericValue(f.CostPrice) > 0,
-         QStringLiteral("(PK Cost Price)Pack cost price should not less or equal to 0")},
-        {NumericValue(f.PkUnits) > 0, QStringLiteral("(PK Units) Units in a pack should not empty")},
-        {NumericValue(f.ProfitMargin) > 0, QStringLiteral("Please verify profit margin")},
-        {!(f.Expireable == QLatin1String("Yes") && daysOfAlert <= 0),
-         QStringLiteral("Please enter the required number of days prior to alert expiring stock")},
-    });
-    if (!checked)
+    if (const std::optional<FieldRefusal> refused = CheckFields(f)) {
+        m_till.messages.ShowError(refused->message);
         return SaveResult::Refused;
+    }
 
     const QString duplicateSql =
         QStringLiteral("select itemcode from item where barcode=? and itemcode <> ?");

@@ -67,6 +67,18 @@ public:
     /// Stock ID of this member of staff's unfinished placeholder, or of a new
     /// one. False when it could not be made.
     bool New();
+    /// A check of Save that a product's fields fail: the item table's column
+    /// it is about and the message shown.
+    struct FieldRefusal {
+        bool passed = false;
+        QString column;
+        QString message;
+    };
+    /// Save's checks of the fields alone (all but the one that needs the
+    /// database, the barcode's owner), in Save's order: the first that
+    /// fails, or nothing when all pass. The products file import checks
+    /// each row with them too.
+    static std::optional<FieldRefusal> CheckFields(const ItemFields& f);
     /// Checks the product in order and stores it in one unit of work.
     SaveResult Save();
     /// After "Are you sure to remove this item from stock ?", removes the

@@ -54,6 +54,8 @@ private slots:
         QTest::newRow("not an invoice number") << QStringList{"--print-invoice", "x"} << 2;
         QTest::newRow("report without its kind") << QStringList{"--report"} << 2;
         QTest::newRow("take-z with another report") << QStringList{"--report", "daily", "--take-z"} << 2;
+        QTest::newRow("import without its file") << QStringList{"--import-items"} << 2;
+        QTest::newRow("barcode sheet without its file") << QStringList{"--barcode-sheet"} << 2;
     }
     void outcome()
     {

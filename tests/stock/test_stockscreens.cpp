@@ -5,6 +5,7 @@
 #include "core/querytablemodel.h"
 #include "core/settingsfile.h"
 #include "recordingdevices.h"
+#include "stock/screens/frmstock.h"
 #include "testdatabase.h"
 
 #include <QAbstractItemModelTester>
@@ -14,6 +15,7 @@
 #include <QTcpSocket>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -266,6 +268,56 @@ private slots:
         click(control("frmStock", "cmdClose"));
         QVERIFY(!screen("frmStock")->isVisible());
         QVERIFY(screen("frmStockControl")->isVisible());
+    }
+
+    void productsFileImportedAndExported()
+    {
+        openFromMenu("cmdStockDetails", "frmStock");
+        auto* form = qobject_cast<frmStock*>(screen("frmStock"));
+        QVERIFY(form);
+        QString chosen;
+        form->chooseFile = [&chosen](bool) { return chosen; };
+        auto writeFile = [this](const QString& name, const QByteArray& data) {
+            QFile f(home.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(data);
+        };
+        const QByteArray header = "barcode,description,category,unitprice,costprice,packunits,profitmargin\r\n";
+        writeFile(QStringLiteral("bad.csv"), header + "96385074,Gum,Confectionary,0.50,6,x,100\r\n");
+        writeFile(QStringLiteral("good.csv"), header + "96385074,Gum,Confectionary,0.50,6,24,100\r\n");
+
+        // Cancelled: nothing asked, nothing read.
+        click(control("frmStock", "cmdImportItems"));
+        QVERIFY(t.messages().all().isEmpty());
+        // A bad file names its line and column; a No after the dry run
+        // stores nothing either.
+        chosen = home.filePath(QStringLiteral("bad.csv"));
+        click(control("frmStock", "cmdImportItems"));
+        QCOMPARE(t.messages().errors(),
+                 QStringList{"line 2, column 6 (packunits): \"x\" is not a number; nothing was imported"});
+        t.messages().clear();
+        chosen = home.filePath(QStringLiteral("good.csv"));
+        t.messages().answers.enqueue(Messages::No);
+        click(control("frmStock", "cmdImportItems"));
+        QCOMPARE(t.messages().confirms(), QStringList{"Import good.csv: 1 added, 0 updated, 0 unchanged ?"});
+        QCOMPARE(t.value(QStringLiteral("select count(*) from item")).toInt(), 0);
+        t.messages().clear();
+        click(control("frmStock", "cmdImportItems"));
+        QCOMPARE(t.messages().infos(), QStringList{"Products imported: 1 added, 0 updated, 0 unchanged"});
+        QCOMPARE(t.value(QStringLiteral("select concat_ws('|',description,category,unitprice) from item where "
+                                        "barcode='96385074'"))
+                     .toString(),
+                 QStringLiteral("Gum|Confectionary|0.5"));
+
+        t.messages().clear();
+        chosen = home.filePath(QStringLiteral("out.csv"));
+        click(control("frmStock", "cmdExportItems"));
+        QVERIFY2(t.messages().errors().isEmpty(), qPrintable(t.messages().errors().join(QLatin1Char('|'))));
+        QFile out(chosen);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QByteArray exported = out.readAll();
+        QVERIFY(exported.startsWith("barcode,description,category,"));
+        QVERIFY(exported.contains("\r\n96385074,Gum,Confectionary,"));
     }
 
     void pricesChangedForAList()

@@ -5,12 +5,17 @@
 #include "core/screens/menunavigation.h"
 #include "core/screens/screenregistry.h"
 #include "core/tillcontext.h"
+#include "stock/itemscsv.h"
 #include "stock/labelprint.h"
 #include "stock/screens/stockscreenkit.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProgressDialog>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -114,8 +119,8 @@ frmStock::frmStock(TillContext& till, ScreenRegistry& screens, Keypad& keypad, f
     connect(cmdBarcode, &QPushButton::clicked, this, &frmStock::cmdBarcode_Click);
     findChildren<QFormLayout*>().at(1)->addRow(cmdBarcode);
     button("cmdFind", "Find", &frmStock::cmdFind_Click);
-    button("cmdNew", "New", &frmStock::cmdNew_Click);
-    button("cmdSave", "Save", &frmStock::cmdSave_Click);
+    cmdNewKey = button("cmdNew", "New", &frmStock::cmdNew_Click);
+    cmdSaveKey = button("cmdSave", "Save", &frmStock::cmdSave_Click);
     button("cmdDelete", "Delete", &frmStock::cmdDelete_Click);
     startButtonRow();
     button("cmdClear", "Clear", &frmStock::ClearAll);
@@ -124,8 +129,35 @@ frmStock::frmStock(TillContext& till, ScreenRegistry& screens, Keypad& keypad, f
     QPushButton* cmdClose = addButton(QStringLiteral("cmdClose"), QStringLiteral("Close"));
     cmdClose->setProperty("role", QStringLiteral("widekey"));
     connect(cmdClose, &QPushButton::clicked, this, [this] { closeTo(StockControl); });
+    // The products file, for a shop bringing its goods from elsewhere: two
+    // smaller keys under the last column of fields, where a row is free.
+    auto* fileKeys = new QWidget(this);
+    auto* fileRow = new QHBoxLayout(fileKeys);
+    fileRow->setContentsMargins(0, 0, 0, 0);
+    auto fileKey = [this, fileRow](const char* name, const char* caption, void (frmStock::*handler)()) {
+        auto* b = new QPushButton(QString::fromLatin1(caption));
+        b->setObjectName(QString::fromLatin1(name));
+        b->setStyleSheet(QStringLiteral("min-height: 48px; max-height: 48px; padding: 0px 2px;"));
+        // They take the column's width, never widen it.
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        b->setMinimumWidth(60);
+        b->setAccessibleName(QString::fromLatin1(caption) + QStringLiteral(" products (CSV file)"));
+        connect(b, &QPushButton::clicked, this, handler);
+        fileRow->addWidget(b);
+        return b;
+    };
+    cmdImportItems = fileKey("cmdImportItems", "Import", &frmStock::cmdImportItems_Click);
+    fileKey("cmdExportItems", "Export", &frmStock::cmdExportItems_Click);
+    findChildren<QFormLayout*>().at(3)->addRow(fileKeys);
 
     connect(flexGridStock, &QTableView::clicked, this, &frmStock::flexGridStock_Click);
+
+    chooseFile = [this](bool save) {
+        const QString filter = QStringLiteral("CSV files (*.csv);;All files (*)");
+        return save ? QFileDialog::getSaveFileName(this, QStringLiteral("Export products"),
+                                                   QStringLiteral("products.csv"), filter)
+                    : QFileDialog::getOpenFileName(this, QStringLiteral("Import products"), QString(), filter);
+    };
 
     setKeyboard(keyboard, till.session);
     setKeypad(keypad, Keypad::Stock);
@@ -144,7 +176,62 @@ void frmStock::showEvent(QShowEvent* event)
         cmbCategory->addItems(m_master.LoadComboBox());
         cmbCategory->setCurrentIndex(0);
     }
+    // Whoever may neither make nor change products may not import them:
+    // the import follows the two keys' permissions.
+    cmdImportItems->setEnabled(cmdNewKey->isEnabled() && cmdSaveKey->isEnabled());
     MaintenanceForm::showEvent(event);
+}
+
+void frmStock::cmdImportItems_Click()
+{
+    const QString path = chooseFile ? chooseFile(false) : QString();
+    if (path.isEmpty())
+        return;
+    QProgressDialog progress(QStringLiteral("Reading the products..."), QString(), 0, 0, this);
+    progress.setObjectName(QStringLiteral("prgImportItems"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    const ItemsCsv::Progress step = [&progress](qsizetype done, qsizetype total) {
+        progress.setMaximum(int(total));
+        progress.setValue(int(done));
+    };
+    ItemsCsv file(m_till);
+    // First what would change, then, after a yes, the change itself.
+    const ItemsCsv::ImportResult dry = file.ImportFile(path, true, step);
+    progress.reset();
+    if (!dry.ok) {
+        m_till.messages.ShowError(dry.error + QStringLiteral("; nothing was imported"));
+        return;
+    }
+    if (dry.added.isEmpty() && dry.updated.isEmpty()) {
+        m_till.messages.ShowInfo(QStringLiteral("Nothing to import: %1").arg(dry.summary()));
+        return;
+    }
+    if (m_till.messages.AskConfirm(QStringLiteral("Import %1: %2 ?").arg(QFileInfo(path).fileName(), dry.summary()))
+        != Messages::Yes)
+        return;
+    progress.setLabelText(QStringLiteral("Storing the products..."));
+    const ItemsCsv::ImportResult done = file.ImportFile(path, false, step);
+    progress.reset();
+    if (!done.ok) {
+        m_till.messages.ShowError(done.error + QStringLiteral("; nothing was imported"));
+        return;
+    }
+    emptyGrid();
+    m_till.messages.ShowInfo(QStringLiteral("Products imported: %1").arg(done.summary()));
+}
+
+void frmStock::cmdExportItems_Click()
+{
+    const QString path = chooseFile ? chooseFile(true) : QString();
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!ItemsCsv(m_till).ExportFile(path, &error)) {
+        m_till.messages.ShowError(error);
+        return;
+    }
+    m_till.messages.ShowInfo(QStringLiteral("Products written to %1").arg(path));
 }
 
 void frmStock::readBoxes()

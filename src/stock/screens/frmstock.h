@@ -4,9 +4,12 @@
 #include "core/screens/maintenanceform.h"
 #include "stock/itemmaster.h"
 
+#include <functional>
+
 class LabelPrint;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 class QueryTableModel;
 struct TillContext;
@@ -29,6 +32,11 @@ public:
     /// The supplier screen's choice.
     void SetSupplier(qint64 supplierid);
 
+    /// Asks for the products file to read (`save` false) or write; an empty
+    /// text when the person cancels. The platform's file dialog, unless a
+    /// test puts its own answer here.
+    std::function<QString(bool save)> chooseFile;
+
 signals:
     /// "Manage Taxes" with a product loaded: the item-tax screen takes
     /// over with its description, barcode and Stock ID.
@@ -50,6 +58,8 @@ private:
     void cmdBarcode_Click();
     void cmdPrintLabel_Click();
     void cmdManageTaxes_Click();
+    void cmdImportItems_Click();
+    void cmdExportItems_Click();
 
     TillContext& m_till;
     Keypad& m_keypad;
@@ -75,4 +85,7 @@ private:
     QLineEdit* txtLocation;
     QLineEdit* txtSupplier;
     QComboBox* cmbAddPos;
+    QPushButton* cmdImportItems;
+    QPushButton* cmdNewKey;
+    QPushButton* cmdSaveKey;
 };
