@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/tillcommands.h"
+#include "backoffice/customercsv.h"
 
 #include "card/cardreportcommand.h"
 #include "core/appfolder.h"
@@ -354,6 +355,9 @@ std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& mess
                                     QStringLiteral("Print every product's barcode, description and price to an A4 PDF."),
                                     QStringLiteral("file.pdf"));
     p.addOptions({exportItems, importItems, dryRun, loadDemo, barcodeSheet});
+    // Customers to and from a CSV file (customercsv.cpp).
+    const CustomerCsvCommands customers;
+    customers.addTo(p);
     // Qt's own single-dash arguments (-platform, -style, ...) belong to the
     // till's QApplication; only a mistyped "--" option of ours is an error.
     if (!p.parse(args)) {
@@ -374,7 +378,7 @@ std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& mess
         p.isSet(exportItems) || p.isSet(importItems) || p.isSet(loadDemo) || p.isSet(barcodeSheet);
 
     if (!p.isSet(initSettings) && !p.isSet(setupDb) && !p.isSet(upgradeDb) && !p.isSet(printInvoice) && !p.isSet(report)
-        && !p.isSet(cardReport) && !itemsCommand)
+        && !p.isSet(cardReport) && !itemsCommand && !customers.given(p))
         return std::nullopt;
 
     QDir().mkpath(AppFolder::path());
@@ -427,6 +431,9 @@ std::optional<int> RunCommandLine(const QStringList& args, ConsoleMessages& mess
             return p.isSet(exportItems) ? ItemsCsvCommand::exportItems(till, p.value(exportItems), out)
                                         : ItemsCsvCommand::importItems(till, p.value(importItems), p.isSet(dryRun), out);
         });
+    if (customers.given(p))
+        return WithTill(settings, messages, log, p.value(database),
+                        [&](TillContext& till) { return customers.run(p, till); });
     if (p.isSet(printInvoice))
         return PrintInvoiceCommand(settings, messages, log, p.value(printInvoice), p.value(pdf));
     return 0;

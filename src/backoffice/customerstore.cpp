@@ -7,6 +7,8 @@
 #include "core/session.h"
 #include "core/tillcontext.h"
 
+#include <cmath>
+
 namespace
 {
 const QString NoCustomer = QStringLiteral("Please select customer");
@@ -90,13 +92,10 @@ bool CustomerStore::Save(const CustomerFields& c)
         return false;
     if (!confirm(QStringLiteral("Are you sure to save this customer ?")))
         return false;
-    bool isNumber = false;
-    const double limit = c.creditlimit.trimmed().toDouble(&isNumber);
-    if (!validate({{!c.firstname.isEmpty(), QStringLiteral("First name should not empty")},
-                   {isNumber && limit > 0, QStringLiteral("Credit limit should not less than 0")},
-                   {c.barcode.isEmpty() || c.barcode.size() >= 16,
-                    QStringLiteral("Barcode should have minimum 16 digits")}}))
+    const QString refusal = fieldRefusal(c);
+    if (!validate({{refusal.isEmpty(), refusal}}))
         return false;
+    const double limit = c.creditlimit.trimmed().toDouble();
     // Card numbers are unique among the customers that have one.
     if (!c.barcode.isEmpty()) {
         const std::optional<Row> sameCard = load(
@@ -118,6 +117,19 @@ bool CustomerStore::Save(const CustomerFields& c)
                        text(c.barcode), c.customerid});
         return QString();
     });
+}
+
+QString CustomerStore::fieldRefusal(const CustomerFields& c)
+{
+    bool isNumber = false;
+    const double limit = c.creditlimit.trimmed().toDouble(&isNumber);
+    if (c.firstname.isEmpty())
+        return QStringLiteral("First name should not empty");
+    if (!isNumber || !std::isfinite(limit) || !(limit > 0))
+        return QStringLiteral("Credit limit should not less than 0");
+    if (!c.barcode.isEmpty() && c.barcode.size() < 16)
+        return QStringLiteral("Barcode should have minimum 16 digits");
+    return {};
 }
 
 bool CustomerStore::Delete(qint64 customerid)

@@ -44,6 +44,11 @@ public:
     /// credit is refused. True when saved.
     bool Save(const CustomerFields& customer);
 
+    /// The message of the first of Save's rules for the typed fields that
+    /// `customer` breaks (name, credit limit, card length); empty when it
+    /// keeps them all.
+    static QString fieldRefusal(const CustomerFields& customer);
+
     /// Asks, then removes the customer. True when removed.
     bool Delete(qint64 customerid);
 

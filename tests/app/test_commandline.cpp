@@ -196,6 +196,34 @@ private slots:
             QVERIFY(console.infos.join(QLatin1Char(' ')).contains(QStringLiteral("Yes (--take-z)")));
     }
 
+    void customersOutAndIn()
+    {
+        QVERIFY(prepareServer());
+        TestConsole console;
+        QCOMPARE(RunCommandLine(command(QStringLiteral("--upgrade-database")), console).value_or(-1), 0);
+        shop().ExecuteSql(QStringLiteral("delete from %1.customer").arg(kShop));
+        shop().ExecuteSql(QStringLiteral("insert into %1.customer (firstname, address, creditlimit, credit, barcode) "
+                                         "values ('Ann', 'Mill Lane, \"Top\"', 50, 12, '6000000000000016')")
+                              .arg(kShop));
+        const QString file = home.filePath(QStringLiteral("customers.csv"));
+        const auto run = [&](const char* option) {
+            return RunCommandLine({QStringLiteral("tillora"), QString::fromLatin1(option), file, QStringLiteral("--database"), kShop},
+                                  console)
+                .value_or(-1);
+        };
+        QCOMPARE(run("--export-customers"), 0);
+        shop().ExecuteSql(QStringLiteral("delete from %1.customer").arg(kShop));
+        QCOMPARE(run("--import-customers"), 0);
+        QCOMPARE(shop().scalar(QStringLiteral("select concat_ws('|',firstname,address,creditlimit,credit,barcode) "
+                                              "from %1.customer").arg(kShop)).toString(),
+                 QStringLiteral("Ann|Mill Lane, \"Top\"|50|0|6000000000000016"));
+        // Again: the card is taken now, so the file's row is refused by its line.
+        QCOMPARE(run("--import-customers"), 1);
+        QVERIFY2(console.errors.join(QLatin1Char(' ')).contains(QLatin1String("line 2: Barcode already exist in system")),
+                 qPrintable(console.errors.join(QLatin1Char(' '))));
+        QCOMPARE(count(QStringLiteral("customer")), 1);
+    }
+
     void cleanupTestCase()
     {
         if (m_shop && m_shop->isOpen())
