@@ -1,4 +1,3 @@
-#include "app/tillapp.h"
 #include "core/appfolder.h"
 #include "core/processlauncher.h"
 #include "core/screens/frmadminpassword.h"
@@ -9,10 +8,8 @@
 #include "core/screens/frmmessage.h"
 #include "core/screens/touchkey.h"
 #include "core/screens/touchstyle.h"
-#include "core/settingsfile.h"
-#include "recordingdevices.h"
 #include "sales/screens/frmitems.h"
-#include "testdatabase.h"
+#include "wholetill.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -124,10 +121,8 @@ class TestScreenFit : public QObject {
     Q_OBJECT
 
     TestDatabase t{QStringLiteral("app_screenfit")};
-    QTemporaryDir home;
     NoLauncher launcher;
-    RecordingPoleDisplay pole;
-    std::unique_ptr<TillApp> app;
+    WholeTill till{t};
     QString shots = qEnvironmentVariable("TILLORA_SCREENSHOTS_DIR");
     QMap<QString, QList<QPair<QString, QImage>>> renders; // by display
 
@@ -141,7 +136,7 @@ class TestScreenFit : public QObject {
     /// The main menu on that display, as the window the cashier works in.
     void workOn(QScreen* s)
     {
-        QWidget& menu = app->mainMenu();
+        QWidget& menu = till.app().mainMenu();
         menu.setScreen(s);
         menu.show();
         menu.activateWindow();
@@ -197,10 +192,8 @@ private slots:
     {
         QCOMPARE(QGuiApplication::screens().size(), Displays.size());
         REQUIRE_DB(t);
-        qputenv("TILLORA_HOME", home.path().toLocal8Bit());
-        SettingsFile settings(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey());
         QString error;
-        QVERIFY2(settings.Create(TestDatabase::serverSettings(), &error), qPrintable(error));
+        QVERIFY2(till.writeSettings(&error), qPrintable(error));
         // The longest names a shop is likely to give, so captions are tried
         // at their worst.
         t.exec(QStringLiteral("insert into category values(1,'Groceries and Household'),(6,'Newspapers & Magazines'),"
@@ -211,14 +204,9 @@ private slots:
                    {QStringLiteral("77%1").arg(i, 3, 10, QLatin1Char('0')),
                     QStringLiteral("Walkers Crisps Ready Salted Multipack %1").arg(i), 2.35 + i});
         TouchStyle::apply(*qApp);
-        TillApp::Options options;
-        options.databaseName = t.databaseName();
+        TillApp::Options options = till.options();
         options.launcher = &launcher;
-        options.messages = &t.messages();
-        options.clock = &t.clock();
-        options.poleDisplay = &pole;
-        app = std::make_unique<TillApp>(options);
-        QVERIFY(app->LoginLoad());
+        QVERIFY(till.start({}, options));
     }
     void cleanup() { hideAll(); }
 
@@ -227,7 +215,7 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("name");
         for (const QSize& size : Displays)
-            for (const QString& name : app->screens().names())
+            for (const QString& name : till.app().screens().names())
                 QTest::addRow("%s %s", qPrintable(name), qPrintable(sizeName(size))) << size << name;
     }
     void everyScreenFits()
@@ -237,15 +225,15 @@ private slots:
         QScreen* s = display(size);
         QVERIFY(s);
         workOn(s);
-        QWidget* w = app->screens().screen(name);
+        QWidget* w = till.app().screens().screen(name);
         QVERIFY(w);
         if (auto* items = qobject_cast<frmItems*>(w))
             items->LoadItems(QStringLiteral("Groceries and Household"));
         w->setScreen(s);
         if (name == QLatin1String("frmKeyboard"))
-            app->keyboard().SetLocation(s->geometry());
+            till.app().keyboard().SetLocation(s->geometry());
         if (name == QLatin1String("frmSmallKeypad"))
-            app->keypad().Ask({QStringLiteral("Credit Card Charge"), true});
+            till.app().keypad().Ask({QStringLiteral("Credit Card Charge"), true});
         w->show();
         w->raise();
         QApplication::processEvents();
@@ -286,13 +274,13 @@ private slots:
             QTest::keyClick(&confirm, Qt::Key_Escape);
         });
         QCOMPARE(confirm.AskConfirm(QStringLiteral("Are you sure to logout ?")), 7);
-        frmAdminPassword* admin = app->login().adminPasswordWindow();
-        app->login().setScreen(s);
-        app->login().show();
+        frmAdminPassword* admin = till.app().login().adminPasswordWindow();
+        till.app().login().setScreen(s);
+        till.app().login().show();
         admin->Ask();
         QApplication::processEvents();
         faults += misfits(admin, s->geometry());
-        keep(s, QStringLiteral("frmAdminPassword"), &app->login());
+        keep(s, QStringLiteral("frmAdminPassword"), &till.app().login());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
@@ -309,14 +297,14 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, box);
         QScreen* s = display(size);
-        app->context().session.VirtualKeyboard = true;
-        frmLogin& login = app->login();
+        till.app().context().session.VirtualKeyboard = true;
+        frmLogin& login = till.app().login();
         login.setScreen(s);
         login.show();
         QApplication::processEvents();
         auto* edit = login.findChild<QLineEdit*>(box);
         QTest::mouseClick(edit, Qt::LeftButton);
-        frmKeyboard& keyboard = app->keyboard();
+        frmKeyboard& keyboard = till.app().keyboard();
         QVERIFY(keyboard.isVisible());
         QCOMPARE(keyboard.TextBox(), edit);
         QVERIFY2(!keyboard.frameGeometry().intersects(globalRect(edit)), "the keyboard covers its text box");
@@ -354,7 +342,7 @@ private slots:
             p.end();
             sheet.save(QDir(shots).filePath(QStringLiteral("contact-sheet-%1.png").arg(it.key())));
         }
-        app.reset();
+        till.stop();
     }
 };
 

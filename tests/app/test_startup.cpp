@@ -1,4 +1,3 @@
-#include "app/tillapp.h"
 #include "core/analysislink.h"
 #include "core/appfolder.h"
 #include "core/mainmenulogic.h"
@@ -13,8 +12,7 @@
 #include "sales/screens/frmsales.h"
 #include "core/settingsfile.h"
 #include "core/staffpassword.h"
-#include "recordingdevices.h"
-#include "testdatabase.h"
+#include "wholetill.h"
 
 #include <QFile>
 #include <QLabel>
@@ -44,52 +42,43 @@ class TestStartup : public QObject {
     Q_OBJECT
 
     TestDatabase t{QStringLiteral("app_startup")};
-    QTemporaryDir home;
     NoLauncher launcher;
-    std::unique_ptr<TillApp> app;
-    RecordingPoleDisplay pole;
+    WholeTill till{t};
     quint16 unusedPort = 0;
 
     void login(const QString& user, const QString& password)
     {
-        static_cast<QLineEdit*>(child(&app->login(), QStringLiteral("txtUserName")))->setText(user);
-        static_cast<QLineEdit*>(child(&app->login(), QStringLiteral("txtPassword")))->setText(password);
-        static_cast<QPushButton*>(child(&app->login(), QStringLiteral("cmdLogin")))->click();
+        static_cast<QLineEdit*>(child(&till.app().login(), QStringLiteral("txtUserName")))->setText(user);
+        static_cast<QLineEdit*>(child(&till.app().login(), QStringLiteral("txtPassword")))->setText(password);
+        static_cast<QPushButton*>(child(&till.app().login(), QStringLiteral("cmdLogin")))->click();
     }
     /// Every gated button that exists, with whether it is enabled.
     QStringList gatedState()
     {
         QStringList out;
         for (const Permissions::Entry& e : Permissions::table())
-            if (QWidget* b = child(app->screens().screen(e.screen), e.button))
+            if (QWidget* b = child(till.app().screens().screen(e.screen), e.button))
                 out << QStringLiteral("%1.%2=%3").arg(e.screen, e.button, b->isEnabled() ? u"on" : u"off");
         return out;
     }
 
-    frmSales& sales() { return *app->screens().screenAs<frmSales>(QStringLiteral("frmSales")); }
+    frmSales& sales() { return *till.app().screens().screenAs<frmSales>(QStringLiteral("frmSales")); }
 
     void makeApp(quint16 analysisPort)
     {
-        app.reset();
-        TillApp::Options options;
-        options.databaseName = t.databaseName();
+        TillApp::Options options = till.options();
         options.launcher = &launcher;
         options.analysisPort = analysisPort;
-        options.messages = &t.messages();
-        options.clock = &t.clock();
-        options.poleDisplay = &pole;
-        app = std::make_unique<TillApp>(options);
-        pole.calls.clear();
+        till.create(options);
+        till.pole.calls.clear();
     }
 
 private slots:
     void initTestCase()
     {
         REQUIRE_DB(t);
-        qputenv("TILLORA_HOME", home.path().toLocal8Bit());
-        SettingsFile settings(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey());
         QString error;
-        QVERIFY2(settings.Create(TestDatabase::serverSettings(), &error), qPrintable(error));
+        QVERIFY2(till.writeSettings(&error), qPrintable(error));
     }
 
     void init()
@@ -103,7 +92,7 @@ private slots:
     }
     void cleanup()
     {
-        app.reset();
+        till.stop();
         QFile::remove(AppFolder::filePath(QStringLiteral("till.ini")));
         // A test that failed half way must not leave a table renamed.
         for (const char* table : {"sysdatatext", "staffpermission"})
@@ -117,12 +106,12 @@ private slots:
 
     void splashThenLogin()
     {
-        QVERIFY(app->start());
-        QVERIFY(app->splash().isVisible());
-        QVERIFY(!app->login().isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(app->login().isVisible(), 4000);
-        QCOMPARE(app->splash().ticks(), 3);
-        QVERIFY(app->context().session.DbConnected);
+        QVERIFY(till.app().start());
+        QVERIFY(till.app().splash().isVisible());
+        QVERIFY(!till.app().login().isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(till.app().login().isVisible(), 4000);
+        QCOMPARE(till.app().splash().ticks(), 3);
+        QVERIFY(till.app().context().session.DbConnected);
         QVERIFY(t.messages().shown.isEmpty());
     }
 
@@ -137,43 +126,43 @@ private slots:
         t.exec(QStringLiteral("insert into item(itemcode,expireable,expirealert) values(1,'Yes',5),(2,'Yes',5),(3,'No',5)"));
         t.exec(QStringLiteral("insert into stockadd(itemcode,expiredate,remove) values(1,'2012-05-12',0),(2,'2012-05-09',0),"
                               "(2,'2012-05-09',1),(3,'2012-05-10',0),(1,'2012-06-30',0)"));
-        QVERIFY(app->LoginLoad());
-        app->login().show();
-        QVERIFY(app->context().session.VirtualKeyboard); // the login screen offers the keyboard before the settings are read
-        QTest::mouseClick(child(&app->login(), QStringLiteral("txtUserName")), Qt::LeftButton);
-        QVERIFY(app->keyboard().isVisible());
-        app->keyboard().hide();
+        QVERIFY(till.app().LoginLoad());
+        till.app().login().show();
+        QVERIFY(till.app().context().session.VirtualKeyboard); // the login screen offers the keyboard before the settings are read
+        QTest::mouseClick(child(&till.app().login(), QStringLiteral("txtUserName")), Qt::LeftButton);
+        QVERIFY(till.app().keyboard().isVisible());
+        till.app().keyboard().hide();
 
         login(QStringLiteral("ann"), QStringLiteral("Secret1"));
-        QVERIFY(app->mainMenu().isVisible());
-        QVERIFY(!app->login().isVisible());
-        QCOMPARE(child(&app->mainMenu(), QStringLiteral("lblStaff"))->property("text").toString(), QStringLiteral("Ann Smith"));
+        QVERIFY(till.app().mainMenu().isVisible());
+        QVERIFY(!till.app().login().isVisible());
+        QCOMPARE(child(&till.app().mainMenu(), QStringLiteral("lblStaff"))->property("text").toString(), QStringLiteral("Ann Smith"));
         QCOMPARE(t.messages().infos(),
                  QStringList{QStringLiteral("2 Product type(s) about to expire. Please check all expiring items")});
-        QVERIFY(!app->context().session.VirtualKeyboard);
-        QVERIFY(app->context().session.AutoReceipt);
-        QCOMPARE(app->context().session.PolePortNo, 3);
+        QVERIFY(!till.app().context().session.VirtualKeyboard);
+        QVERIFY(till.app().context().session.AutoReceipt);
+        QCOMPARE(till.app().context().session.PolePortNo, 3);
         QStringList expected;
         for (const Permissions::Entry& e : Permissions::table())
-            if (child(app->screens().screen(e.screen), e.button))
+            if (child(till.app().screens().screen(e.screen), e.button))
                 expected << QStringLiteral("%1.%2=%3").arg(e.screen, e.button,
                                                           e.permission == u"Reports" || e.permission == u"Tax" ? u"off" : u"on");
         QCOMPARE(expected.size(), 27); // the two menus', the stock control menu's, the item, expiring items, customer and supplier screens' gated buttons
         QCOMPARE(gatedState(), expected);
 
         // Later screens keep the setting: the keyboard no longer comes up.
-        QTest::mouseClick(child(&app->login(), QStringLiteral("txtUserName")), Qt::LeftButton);
-        QVERIFY(!app->keyboard().isVisible());
+        QTest::mouseClick(child(&till.app().login(), QStringLiteral("txtUserName")), Qt::LeftButton);
+        QVERIFY(!till.app().keyboard().isVisible());
 
-        static_cast<QPushButton*>(child(&app->mainMenu(), QStringLiteral("cmdLogout")))->click();
-        QVERIFY(app->login().isVisible());
-        QVERIFY(!app->mainMenu().isVisible());
-        QCOMPARE(pole.calls.last(), QStringLiteral("title|TERMINAL CLOSED"));
+        static_cast<QPushButton*>(child(&till.app().mainMenu(), QStringLiteral("cmdLogout")))->click();
+        QVERIFY(till.app().login().isVisible());
+        QVERIFY(!till.app().mainMenu().isVisible());
+        QCOMPARE(till.pole.calls.last(), QStringLiteral("title|TERMINAL CLOSED"));
         QCOMPARE(t.value(QStringLiteral("select loginstatus from loginhistory where staff='Ann Smith'")).toInt(), 1);
 
         login(QStringLiteral("bob"), QStringLiteral("Secret2"));
-        QVERIFY(app->mainMenu().isVisible());
-        QCOMPARE(child(&app->mainMenu(), QStringLiteral("lblStaff"))->property("text").toString(), QStringLiteral("Bob"));
+        QVERIFY(till.app().mainMenu().isVisible());
+        QCOMPARE(child(&till.app().mainMenu(), QStringLiteral("lblStaff"))->property("text").toString(), QStringLiteral("Bob"));
         QVERIFY(!gatedState().join(QLatin1Char(' ')).contains(QLatin1String("off")));
         QCOMPARE(t.messages().infos().size(), 1); // the expiry warning is for the first load only
     }
@@ -187,28 +176,28 @@ private slots:
         const auto hash = [](const char* pw) { return StaffPassword::Hash(QString::fromLatin1(pw), StaffPassword::Strength::Minimum); };
         t.exec(QStringLiteral("insert into staff(username,displayname,password) values('ann','Ann Smith',?),('bob','Bob',?)"),
                {hash("Secret1"), hash("Secret2")});
-        QVERIFY(app->LoginLoad());
-        QFile::remove(home.filePath(QStringLiteral("Errorlog.log")));
+        QVERIFY(till.app().LoginLoad());
+        QFile::remove(AppFolder::filePath(QStringLiteral("Errorlog.log")));
         const auto logText = [this] {
-            QFile f(home.filePath(QStringLiteral("Errorlog.log")));
+            QFile f(AppFolder::filePath(QStringLiteral("Errorlog.log")));
             return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
         };
 
         t.exec(QStringLiteral("rename table sysdatatext to sysdatatext_unreadable"));
         login(QStringLiteral("ann"), QStringLiteral("Secret1"));
         t.exec(QStringLiteral("rename table sysdatatext_unreadable to sysdatatext"));
-        QVERIFY(app->mainMenu().isVisible());
+        QVERIFY(till.app().mainMenu().isVisible());
         QVERIFY(!gatedState().join(QLatin1Char(' ')).contains(QLatin1String("off"))); // Ann is denied nothing
         QCOMPARE(t.messages().errors().size(), 1);
         QVERIFY(t.messages().errors().first().startsWith(MainMenuLogic::settingsFailureMessage()));
         QVERIFY2(logText().contains(QLatin1String("sysdatatext")), qPrintable(logText()));
 
-        static_cast<QPushButton*>(child(&app->mainMenu(), QStringLiteral("cmdLogout")))->click();
+        static_cast<QPushButton*>(child(&till.app().mainMenu(), QStringLiteral("cmdLogout")))->click();
         t.messages().shown.clear();
         t.exec(QStringLiteral("rename table staffpermission to staffpermission_unreadable"));
         login(QStringLiteral("bob"), QStringLiteral("Secret2"));
         t.exec(QStringLiteral("rename table staffpermission_unreadable to staffpermission"));
-        QVERIFY(app->mainMenu().isVisible());
+        QVERIFY(till.app().mainMenu().isVisible());
         const QStringList gated = gatedState();
         QCOMPARE(gated.size(), 27);
         QVERIFY2(!gated.join(QLatin1Char(' ')).contains(QLatin1String("=on")), qPrintable(gated.join(QLatin1Char(' '))));
@@ -218,51 +207,51 @@ private slots:
 
     void menusOpenOnlyBuiltScreens()
     {
-        QVERIFY(app->LoginLoad());
+        QVERIFY(till.app().LoginLoad());
         QString error;
         SettingsFile(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey())
             .SaveAdminPassword(QStringLiteral("Till-boss"), &error);
         login(QStringLiteral("admin"), QStringLiteral("Till-boss"));
-        QVERIFY(app->mainMenu().isVisible());
-        QWidget* manager = app->screens().screen(QStringLiteral("frmManagerFunction"));
+        QVERIFY(till.app().mainMenu().isVisible());
+        QWidget* manager = till.app().screens().screen(QStringLiteral("frmManagerFunction"));
         // Stock Control opens with every other screen hidden.
-        static_cast<QPushButton*>(child(&app->mainMenu(), QStringLiteral("cmdStock")))->click();
-        QVERIFY(app->screens().screen(QStringLiteral("frmStockControl"))->isVisible());
-        app->screens().screen(QStringLiteral("frmStockControl"))->hide();
+        static_cast<QPushButton*>(child(&till.app().mainMenu(), QStringLiteral("cmdStock")))->click();
+        QVERIFY(till.app().screens().screen(QStringLiteral("frmStockControl"))->isVisible());
+        till.app().screens().screen(QStringLiteral("frmStockControl"))->hide();
         for (const char* name : {"cmdSale", "cmdReports", "cmdOrder"})
-            static_cast<QPushButton*>(child(&app->mainMenu(), QString::fromLatin1(name)))->click();
-        QVERIFY(app->mainMenu().isVisible());
+            static_cast<QPushButton*>(child(&till.app().mainMenu(), QString::fromLatin1(name)))->click();
+        QVERIFY(till.app().mainMenu().isVisible());
         // Point of Sale, Reports and Orders open.
         QVERIFY(t.messages().infos().isEmpty());
         QVERIFY(sales().isVisible());
-        QVERIFY(app->screens().screen(QStringLiteral("frmReport"))->isVisible());
-        QVERIFY(app->screens().screen(QStringLiteral("frmOrder"))->isVisible());
-        app->screens().screen(QStringLiteral("frmReport"))->hide();
-        app->screens().screen(QStringLiteral("frmOrder"))->hide();
+        QVERIFY(till.app().screens().screen(QStringLiteral("frmReport"))->isVisible());
+        QVERIFY(till.app().screens().screen(QStringLiteral("frmOrder"))->isVisible());
+        till.app().screens().screen(QStringLiteral("frmReport"))->hide();
+        till.app().screens().screen(QStringLiteral("frmOrder"))->hide();
         sales().hide();
         t.messages().shown.clear();
         // Business Analysis without the tool's program says so at once
         // instead of waiting on the start guard.
-        static_cast<QPushButton*>(child(&app->mainMenu(), QStringLiteral("cmdBusinessAnalysis")))->click();
-        QVERIFY(!app->analysis().busy());
+        static_cast<QPushButton*>(child(&till.app().mainMenu(), QStringLiteral("cmdBusinessAnalysis")))->click();
+        QVERIFY(!till.app().analysis().busy());
         QCOMPARE(t.messages().infos().size(), 1);
         QVERIFY(t.messages().infos().first().startsWith(QStringLiteral("The sales-analysis tool is not installed")));
         t.messages().shown.clear();
-        static_cast<QPushButton*>(child(&app->mainMenu(), QStringLiteral("cmdManagerFunctions")))->click();
+        static_cast<QPushButton*>(child(&till.app().mainMenu(), QStringLiteral("cmdManagerFunctions")))->click();
         QVERIFY(manager->isVisible());
         QVERIFY(t.messages().errors().isEmpty());
         static_cast<QPushButton*>(child(manager, QStringLiteral("cmdTaxes")))->click();
         QVERIFY(t.messages().infos().isEmpty());
-        QVERIFY(app->screens().screen(QStringLiteral("frmTax"))->isVisible());
-        app->screens().screen(QStringLiteral("frmTax"))->hide();
+        QVERIFY(till.app().screens().screen(QStringLiteral("frmTax"))->isVisible());
+        till.app().screens().screen(QStringLiteral("frmTax"))->hide();
         static_cast<QPushButton*>(child(manager, QStringLiteral("cmdBack")))->click();
         QVERIFY(!manager->isVisible());
-        QVERIFY(app->mainMenu().isVisible());
+        QVERIFY(till.app().mainMenu().isVisible());
     }
 
     void pointOfSaleShowsTheSalesScreenLoadedAtStart()
     {
-        QVERIFY(app->LoginLoad());
+        QVERIFY(till.app().LoginLoad());
         t.exec(QStringLiteral("insert into category values(1,'Bread')"));
         QString error;
         SettingsFile(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey())
@@ -272,11 +261,11 @@ private slots:
         // screen, which loaded itself without showing.
         QVERIFY(sales().isLoaded());
         QVERIFY(!sales().isVisible());
-        QCOMPARE(pole.calls.value(0), QStringLiteral("init"));
+        QCOMPARE(till.pole.calls.value(0), QStringLiteral("init"));
         QCOMPARE(sales().sale().snapshot().DepartmentNames.at(0), QStringLiteral("Bread"));
-        QCOMPARE(app->keypad().receiver(Keypad::Sales), static_cast<KeypadReceiver*>(&sales()));
+        QCOMPARE(till.app().keypad().receiver(Keypad::Sales), static_cast<KeypadReceiver*>(&sales()));
 
-        static_cast<QPushButton*>(child(&app->mainMenu(), QStringLiteral("cmdSale")))->click();
+        static_cast<QPushButton*>(child(&till.app().mainMenu(), QStringLiteral("cmdSale")))->click();
         QVERIFY(sales().isVisible());
         QCOMPARE(static_cast<QPushButton*>(child(&sales(), QStringLiteral("cmdmnu(0)")))->text(),
                  QStringLiteral("Bread"));
@@ -290,21 +279,21 @@ private slots:
         ini.write("tillname=front\n");
         ini.close();
         makeApp(unusedPort);
-        QCOMPARE(app->context().session.TillName, QStringLiteral("front"));
+        QCOMPARE(till.app().context().session.TillName, QStringLiteral("front"));
 
         // A database as an older version left it.
         t.exec(QStringLiteral("drop table invoicetill"));
         t.exec(QStringLiteral("update schemaversion set version = 1"));
-        QVERIFY(app->LoginLoad());
+        QVERIFY(till.app().LoginLoad());
         QCOMPARE(t.value(QStringLiteral("select max(version) from schemaversion")).toInt(), SchemaUpgrade::currentVersion());
 
         // The program stopped with a sale open on this till, and one on another.
         const QString line = QStringLiteral("insert into sale(invoiceid,barcode,category,description,unitprice,units,"
                                             "totalamount,date,voidcancel) values(?,'0','Grocery',?,?,1,?,?,0)");
-        for (const auto& [id, till, price] : {std::tuple{1, "front", 1.25}, std::tuple{2, "back", 7.0}}) {
+        for (const auto& [id, tillName, price] : {std::tuple{1, "front", 1.25}, std::tuple{2, "back", 7.0}}) {
             t.exec(QStringLiteral("insert into invoice(invoiceid,date,starttime,staff) values(?,?,?,'Ann')"),
                    {id, QDate(2012, 5, 9), QTime(13, 0)});
-            t.exec(QStringLiteral("insert into invoicetill values(?,?)"), {id, QString::fromLatin1(till)});
+            t.exec(QStringLiteral("insert into invoicetill values(?,?)"), {id, QString::fromLatin1(tillName)});
             t.exec(line, {id, QStringLiteral("Grocery"), price, price, QDate(2012, 5, 9)});
         }
         QString error;
@@ -312,8 +301,8 @@ private slots:
             .SaveAdminPassword(QStringLiteral("Till-boss"), &error);
         login(QStringLiteral("admin"), QStringLiteral("Till-boss"));
         QVERIFY(sales().isLoaded());
-        QVERIFY(app->context().session.InvoiceOpen);
-        QCOMPARE(app->context().session.CurrentInvoiceId, qint64(1));
+        QVERIFY(till.app().context().session.InvoiceOpen);
+        QCOMPARE(till.app().context().session.CurrentInvoiceId, qint64(1));
         QCOMPARE(sales().sale().grid().size(), 1);
         QCOMPARE(sales().sale().snapshot().SubTotal, 1.25);
         QVERIFY(t.messages().errors().isEmpty());
@@ -333,17 +322,17 @@ private slots:
         QTcpServer tool; // the analysis tool, listening
         QVERIFY(tool.listen(QHostAddress::LocalHost, 0));
         makeApp(tool.serverPort());
-        QVERIFY(app->LoginLoad());
+        QVERIFY(till.app().LoginLoad());
         t.exec(QStringLiteral("insert into staff(username,displayname,password) values('ann','Ann Smith',?)"),
                {StaffPassword::Hash(QStringLiteral("Secret1"), StaffPassword::Strength::Minimum)});
         t.exec(QStringLiteral("insert into staffpermission values('Ann Smith',?)"), {denied});
         login(QStringLiteral("ann"), QStringLiteral("Secret1"));
-        QWidget* button = child(&app->mainMenu(), QStringLiteral("cmdBusinessAnalysis"));
+        QWidget* button = child(&till.app().mainMenu(), QStringLiteral("cmdBusinessAnalysis"));
         QCOMPARE(button->isEnabled(), enabledAfter);
 
         // The orders screen hands a product over through the same link.
-        QSignalSpy busy(&app->analysis(), &AnalysisLink::busyChanged);
-        app->analysis().AnalyseProduct(QStringLiteral("5000112"), QStringLiteral("Cola"));
+        QSignalSpy busy(&till.app().analysis(), &AnalysisLink::busyChanged);
+        till.app().analysis().AnalyseProduct(QStringLiteral("5000112"), QStringLiteral("Cola"));
         QVERIFY(!button->isEnabled());
         QTRY_COMPARE(busy.size(), 2);
         QCOMPARE(button->isEnabled(), enabledAfter);
@@ -351,20 +340,20 @@ private slots:
 
     void shutDownEndsTheRun()
     {
-        QVERIFY(app->LoginLoad());
+        QVERIFY(till.app().LoginLoad());
         t.exec(QStringLiteral("insert into staff(username,displayname,password) values('ann','Ann Smith',?)"),
                {StaffPassword::Hash(QStringLiteral("Secret1"), StaffPassword::Strength::Minimum)});
         login(QStringLiteral("ann"), QStringLiteral("Secret1"));
-        QSignalSpy ended(&app->mainMenu(), &frmMain::shutDownRequested);
+        QSignalSpy ended(&till.app().mainMenu(), &frmMain::shutDownRequested);
         // The login screen is back while the analysis tool is told to close;
         // a login then would leave a row open that nothing ever closes.
-        QTimer::singleShot(500, &app->login(), [this] { login(QStringLiteral("ann"), QStringLiteral("Secret1")); });
-        static_cast<QPushButton*>(child(&app->mainMenu(), QStringLiteral("cmdShutdown")))->click();
+        QTimer::singleShot(500, &till.app().login(), [this] { login(QStringLiteral("ann"), QStringLiteral("Secret1")); });
+        static_cast<QPushButton*>(child(&till.app().mainMenu(), QStringLiteral("cmdShutdown")))->click();
         QCOMPARE(ended.size(), 1);
         QCOMPARE(t.value(QStringLiteral("select count(*) from loginhistory")).toInt(), 1);
         QCOMPARE(t.value(QStringLiteral("select loginstatus from loginhistory")).toInt(), 2);
-        QCOMPARE(pole.calls.last(), QStringLiteral("title|TERMINAL CLOSED"));
-        QVERIFY(!app->mainMenu().isVisible());
+        QCOMPARE(till.pole.calls.last(), QStringLiteral("title|TERMINAL CLOSED"));
+        QVERIFY(!till.app().mainMenu().isVisible());
     }
 };
 

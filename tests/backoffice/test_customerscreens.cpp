@@ -1,12 +1,8 @@
-#include "app/tillapp.h"
-#include "core/appfolder.h"
 #include "core/invoicestart.h"
 #include "core/keypad.h"
-#include "core/settingsfile.h"
 #include "core/tillcontext.h"
 #include "core/tillevents.h"
-#include "recordingdevices.h"
-#include "testdatabase.h"
+#include "wholetill.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +10,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 /// The customer and layaway history screens inside the whole program: a
@@ -24,51 +19,34 @@ class TestCustomerScreens : public QObject {
     Q_OBJECT
 
     TestDatabase t{QStringLiteral("backoffice_customerscreens")};
-    QTemporaryDir home;
-    RecordingPoleDisplay pole;
-    std::unique_ptr<TillApp> app;
+    WholeTill till{t};
 
-    QWidget* screen(const char* name = "frmCustomer") { return app->screens().screen(QString::fromLatin1(name)); }
+    QWidget* screen(const char* name = "frmCustomer") { return till.screen(QString::fromLatin1(name)); }
     template <typename T = QPushButton> T* control(const char* name, const char* form = "frmCustomer")
     {
-        QWidget* s = screen(form);
-        return s ? s->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+        return till.control<T>(form, name);
     }
     QLineEdit* box(const char* name) { return control<QLineEdit>(name); }
-    void click(QWidget* w)
-    {
-        QVERIFY(w);
-        QTest::mouseClick(w, Qt::LeftButton);
-    }
     void keypad(double value)
     {
-        QCOMPARE(app->keypad().KeypadTarget, int(Keypad::Customer));
-        app->keypad().Result.Value = value;
-        app->keypad().KeypadEnter();
+        QCOMPARE(till.app().keypad().KeypadTarget, int(Keypad::Customer));
+        till.app().keypad().Result.Value = value;
+        till.app().keypad().KeypadEnter();
     }
 
 private slots:
     void initTestCase()
     {
         REQUIRE_DB(t);
-        qputenv("TILLORA_HOME", home.path().toLocal8Bit());
-        SettingsFile settings(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey());
         QString error;
-        QVERIFY2(settings.Create(TestDatabase::serverSettings(), &error), qPrintable(error));
+        QVERIFY2(till.writeSettings(&error), qPrintable(error));
     }
     void init()
     {
         t.reset();
-        TillApp::Options options;
-        options.databaseName = t.databaseName();
-        options.messages = &t.messages();
-        options.clock = &t.clock();
-        options.poleDisplay = &pole;
-        app = std::make_unique<TillApp>(options);
-        QVERIFY(app->LoginLoad());
-        app->context().session.CurrentStaff = QStringLiteral("Administrator");
+        QVERIFY(till.start(QStringLiteral("Administrator")));
     }
-    void cleanup() { app.reset(); }
+    void cleanup() { till.stop(); }
 
     void everyBoxByItsCaption()
     {
@@ -125,7 +103,7 @@ private slots:
         t.exec(QStringLiteral("insert into customer(firstname,creditlimit,credit) values('Bob',100,40)"));
         const QDate today = t.clock().now().date();
         t.exec(QStringLiteral("insert into invoice(date,customerid,layaway) values(?,1,40)"), {today});
-        QSignalSpy chosen(&app->context().events, &TillEvents::customerChosen);
+        QSignalSpy chosen(&till.app().context().events, &TillEvents::customerChosen);
         screen()->show();
         click(control("cmdHistory"));
         QCOMPARE(t.messages().errors(), QStringList{QStringLiteral("Please select customer")});
@@ -172,8 +150,8 @@ private slots:
 
     void aKeyTypedIntoTheCreditLimitBringsUpTheKeyboard()
     {
-        app->context().session.VirtualKeyboard = false;
-        QWidget* keyboard = app->screens().screen(QStringLiteral("frmKeyboard"));
+        till.app().context().session.VirtualKeyboard = false;
+        QWidget* keyboard = till.app().screens().screen(QStringLiteral("frmKeyboard"));
         QVERIFY(keyboard);
         screen()->show();
         click(control("cmdNew"));
@@ -195,8 +173,8 @@ private slots:
     void setCustomerAttachesToTheOpenSale()
     {
         t.exec(QStringLiteral("insert into customer(firstname,creditlimit,credit) values('Ann',100,0),('Bob',100,40)"));
-        QVERIFY(CreateInvoice(app->context()));
-        const qint64 invoice = app->context().session.CurrentInvoiceId;
+        QVERIFY(CreateInvoice(till.app().context()));
+        const qint64 invoice = till.app().context().session.CurrentInvoiceId;
         screen()->show();
         box("txtFirstname")->setText(QStringLiteral("Bob"));
         click(control("cmdFind"));

@@ -1,10 +1,6 @@
-#include "app/tillapp.h"
-#include "core/appfolder.h"
-#include "core/settingsfile.h"
 #include "core/tillcontext.h"
 #include "core/tillevents.h"
-#include "recordingdevices.h"
-#include "testdatabase.h"
+#include "wholetill.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +8,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 /// The supplier screen inside the whole program: a supplier made, saved,
@@ -21,44 +16,25 @@ class TestSupplierScreen : public QObject {
     Q_OBJECT
 
     TestDatabase t{QStringLiteral("backoffice_supplierscreen")};
-    QTemporaryDir home;
-    RecordingPoleDisplay pole;
-    std::unique_ptr<TillApp> app;
+    WholeTill till{t};
 
-    QWidget* screen() { return app->screens().screen(QStringLiteral("frmSupplier")); }
-    template <typename T = QPushButton> T* control(const char* name)
-    {
-        return screen() ? screen()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    }
+    QWidget* screen() { return till.screen(QStringLiteral("frmSupplier")); }
+    template <typename T = QPushButton> T* control(const char* name) { return till.control<T>("frmSupplier", name); }
     QLineEdit* box(const char* name) { return control<QLineEdit>(name); }
-    void click(QWidget* w)
-    {
-        QVERIFY(w);
-        QTest::mouseClick(w, Qt::LeftButton);
-    }
 
 private slots:
     void initTestCase()
     {
         REQUIRE_DB(t);
-        qputenv("TILLORA_HOME", home.path().toLocal8Bit());
-        SettingsFile settings(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey());
         QString error;
-        QVERIFY2(settings.Create(TestDatabase::serverSettings(), &error), qPrintable(error));
+        QVERIFY2(till.writeSettings(&error), qPrintable(error));
     }
     void init()
     {
         t.reset();
-        TillApp::Options options;
-        options.databaseName = t.databaseName();
-        options.messages = &t.messages();
-        options.clock = &t.clock();
-        options.poleDisplay = &pole;
-        app = std::make_unique<TillApp>(options);
-        QVERIFY(app->LoginLoad());
-        app->context().session.CurrentStaff = QStringLiteral("Administrator");
+        QVERIFY(till.start(QStringLiteral("Administrator")));
     }
-    void cleanup() { app.reset(); }
+    void cleanup() { till.stop(); }
 
     void everyBoxByItsCaption()
     {
@@ -79,12 +55,12 @@ private slots:
 
     void madeSavedFoundAndSet()
     {
-        QSignalSpy chosen(&app->context().events, &TillEvents::supplierChosen);
+        QSignalSpy chosen(&till.app().context().events, &TillEvents::supplierChosen);
         screen()->show();
         click(control("cmdSetStaff"));
         QCOMPARE(t.messages().errors(), QStringList{QStringLiteral("Please select any supplier")});
         QCOMPARE(chosen.count(), 0);
-        auto* itemSupplier = app->screens().screen(QStringLiteral("frmStock"))->findChild<QLineEdit*>(
+        auto* itemSupplier = till.app().screens().screen(QStringLiteral("frmStock"))->findChild<QLineEdit*>(
             QStringLiteral("txtSupplier"));
         QVERIFY(itemSupplier);
         QCOMPARE(itemSupplier->text(), QString());

@@ -1,12 +1,8 @@
-#include "app/tillapp.h"
 #include "core/analysislink.h"
-#include "core/appfolder.h"
 #include "core/processlauncher.h"
 #include "core/querytablemodel.h"
-#include "core/settingsfile.h"
-#include "recordingdevices.h"
 #include "stock/screens/frmstock.h"
-#include "testdatabase.h"
+#include "wholetill.h"
 
 #include <QAbstractItemModelTester>
 #include <QCalendarWidget>
@@ -45,30 +41,23 @@ class TestStockScreens : public QObject
     Q_OBJECT
 
     TestDatabase t{QStringLiteral("stock_screens")};
-    QTemporaryDir home;
-    RecordingPoleDisplay pole;
     RecordingLauncher launcher;
-    std::unique_ptr<TillApp> app;
+    WholeTill till{t};
+    QTemporaryDir files;
 
-    QWidget* screen(const char* name) { return app->screens().screen(QString::fromLatin1(name)); }
+    QWidget* screen(const char* name) { return till.screen(QString::fromLatin1(name)); }
     template <typename T = QPushButton> T* control(const char* form, const char* name)
     {
-        QWidget* s = screen(form);
-        return s ? s->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    }
-    void click(QWidget* w)
-    {
-        QVERIFY(w);
-        QTest::mouseClick(w, Qt::LeftButton);
+        return till.control<T>(form, name);
     }
     void keypad(const char* form, const char* box, const QString& digits, int target)
     {
         click(control<QLineEdit>(form, box));
         QVERIFY(screen("frmSmallKeypad")->isVisible());
-        QCOMPARE(app->keypad().KeypadTarget, target);
-        app->keypad().Result.Text = digits;
-        app->keypad().Result.Value = digits.toDouble() / 100;
-        app->keypad().KeypadEnter();
+        QCOMPARE(till.app().keypad().KeypadTarget, target);
+        till.app().keypad().Result.Text = digits;
+        till.app().keypad().Result.Value = digits.toDouble() / 100;
+        till.app().keypad().KeypadEnter();
     }
     QString text(const char* form, const char* box) { return control<QLineEdit>(form, box)->text(); }
     void labelled(const char* form, const QStringList& boxes)
@@ -116,27 +105,18 @@ class TestStockScreens : public QObject
     /// The whole program on the test database, its analysis link at `analysisPort`.
     void startApp(quint16 analysisPort = AnalysisLink::DefaultPort)
     {
-        app.reset();
-        TillApp::Options options;
-        options.databaseName = t.databaseName();
-        options.messages = &t.messages();
-        options.clock = &t.clock();
-        options.poleDisplay = &pole;
+        TillApp::Options options = till.options();
         options.launcher = &launcher;
         options.analysisPort = analysisPort;
-        app = std::make_unique<TillApp>(options);
-        QVERIFY(app->LoginLoad());
-        app->context().session.CurrentStaff = QStringLiteral("Anna Bell");
+        QVERIFY(till.start(QStringLiteral("Anna Bell"), options));
     }
 
 private slots:
     void initTestCase()
     {
         REQUIRE_DB(t);
-        qputenv("TILLORA_HOME", home.path().toLocal8Bit());
-        SettingsFile settings(AppFolder::filePath(QStringLiteral("quendal.dll")), AppFolder::scrambleKey());
         QString error;
-        QVERIFY2(settings.Create(TestDatabase::serverSettings(), &error), qPrintable(error));
+        QVERIFY2(till.writeSettings(&error), qPrintable(error));
     }
     void init()
     {
@@ -144,7 +124,7 @@ private slots:
         launcher.launches.clear();
         startApp();
     }
-    void cleanup() { app.reset(); }
+    void cleanup() { till.stop(); }
 
     void stockControlMenuOpensItsScreens()
     {
@@ -175,6 +155,25 @@ private slots:
         click(control("frmStockControl", "cmdBack"));
         QVERIFY(!screen("frmStockControl")->isVisible());
         QVERIFY(screen("frmMain")->isVisible());
+    }
+
+    /// The stock value window: its total and one row per department on
+    /// show, Print on the till's printer, Close.
+    void stockValueWindow()
+    {
+        t.exec(QStringLiteral("insert into item (barcode, category, unitprice, stock) values "
+                              "('901','Grocery',2.5,4),('902','Drinks',1,3),('903','Drinks',0.5,2)"));
+        openFromMenu("cmdStockReport", "rptStock");
+        QCOMPARE(control<QLabel>("rptStock", "lblTitle")->text(), QStringLiteral("Stock Report (Departmental)"));
+        QCOMPARE(control<QLabel>("rptStock", "lblTotal")->text(), QStringLiteral("14.00"));
+        QAbstractItemModel* rows = control<QTableView>("rptStock", "grdStock")->model();
+        QCOMPARE(rows->rowCount(), 3); // two departments and their total
+        QCOMPARE(rows->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Stock Value"));
+        QCOMPARE(rows->index(2, 1).data().toString(), QStringLiteral("14.00"));
+        click(control("rptStock", "cmdPrint"));
+        QVERIFY(t.messages().errors().isEmpty());
+        click(control("rptStock", "cmdClose"));
+        QVERIFY(!screen("rptStock")->isVisible());
     }
 
     void productMadeFoundLabelledAndDeleted()
@@ -278,7 +277,7 @@ private slots:
         QString chosen;
         form->chooseFile = [&chosen](bool) { return chosen; };
         auto writeFile = [this](const QString& name, const QByteArray& data) {
-            QFile f(home.filePath(name));
+            QFile f(files.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(data);
         };
@@ -291,12 +290,12 @@ private slots:
         QVERIFY(t.messages().all().isEmpty());
         // A bad file names its line and column; a No after the dry run
         // stores nothing either.
-        chosen = home.filePath(QStringLiteral("bad.csv"));
+        chosen = files.filePath(QStringLiteral("bad.csv"));
         click(control("frmStock", "cmdImportItems"));
         QCOMPARE(t.messages().errors(),
                  QStringList{"line 2, column 6 (packunits): \"x\" is not a number; nothing was imported"});
         t.messages().clear();
-        chosen = home.filePath(QStringLiteral("good.csv"));
+        chosen = files.filePath(QStringLiteral("good.csv"));
         t.messages().answers.enqueue(Messages::No);
         click(control("frmStock", "cmdImportItems"));
         QCOMPARE(t.messages().confirms(), QStringList{"Import good.csv: 1 added, 0 updated, 0 unchanged ?"});
@@ -310,7 +309,7 @@ private slots:
                  QStringLiteral("Gum|Confectionary|0.5"));
 
         t.messages().clear();
-        chosen = home.filePath(QStringLiteral("out.csv"));
+        chosen = files.filePath(QStringLiteral("out.csv"));
         click(control("frmStock", "cmdExportItems"));
         QVERIFY2(t.messages().errors().isEmpty(), qPrintable(t.messages().errors().join(QLatin1Char('|'))));
         QFile out(chosen);
@@ -398,9 +397,9 @@ private slots:
         QVERIFY(screen("frmStock")->findChild<QLineEdit*>(QStringLiteral("txtDescription"))->text().isEmpty());
 
         click(control("frmAddUpdateStock", "cmdBarcode"));
-        QCOMPARE(app->keypad().KeypadTarget, int(Keypad::AddUpdateStock));
-        app->keypad().Result.Text = QStringLiteral("500");
-        app->keypad().KeypadEnter();
+        QCOMPARE(till.app().keypad().KeypadTarget, int(Keypad::AddUpdateStock));
+        till.app().keypad().Result.Text = QStringLiteral("500");
+        till.app().keypad().KeypadEnter();
         QCOMPARE(t.messages().errors(), QStringList{"Barcode should 4 digits"});
         t.messages().clear();
 

@@ -28,10 +28,15 @@ TillApp::Options WholeTill::options()
     return o;
 }
 
-bool WholeTill::start(const QString& staff, TillApp::Options options)
+void WholeTill::create(TillApp::Options options)
 {
     m_app.reset();
     m_app = std::make_unique<TillApp>(options);
+}
+
+bool WholeTill::start(const QString& staff, TillApp::Options options)
+{
+    create(options);
     if (!m_app->LoginLoad())
         return false;
     if (!staff.isEmpty())

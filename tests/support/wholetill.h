@@ -25,6 +25,8 @@ public:
     /// messages, the fixed clock and the recording pole display. Add devices
     /// or a launcher before passing them to start().
     TillApp::Options options();
+    /// A fresh program, not yet through the login screen's load.
+    void create(TillApp::Options options);
     /// Starts the program (a fresh one each time) and signs `staff` in
     /// (nobody when empty).
     [[nodiscard]] bool start(const QString& staff, TillApp::Options options);
