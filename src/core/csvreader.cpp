@@ -14,6 +14,15 @@ bool validUtf8(QByteArrayView bytes)
     return !decoder.hasError();
 }
 
+// A field's text as it stands: QString::fromUtf8 would drop a U+FEFF that
+// starts it, taking it for a byte order mark (only the file's own is one).
+QString fieldText(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 // The parse works on bytes: the comma, quote, CR and LF never occur inside a
 // multi-byte UTF-8 sequence, so each field can be decoded (and checked) alone.
 class Parser {
@@ -85,7 +94,7 @@ public:
                 }
                 if (m_checkFields && !validUtf8(field))
                     return fail(error, fieldLine, column, QStringLiteral("the text is not UTF-8"));
-                record.fields.append(QString::fromUtf8(field));
+                record.fields.append(fieldText(field));
                 if (i >= n) {
                     endOfRecord = true;
                 } else if (m_data[i] == ',') {

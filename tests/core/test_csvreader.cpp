@@ -33,6 +33,11 @@ private slots:
         QTest::newRow("quoted empty is a record") << QByteArray("\"\"\r\n") << QStringList{"1:"};
         QTest::newRow("byte order mark and accents")
             << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9,\xC2\xA3" "1\n") << QStringList{QStringLiteral("1:café|£1")};
+        // Only the file's own mark is skipped: a field that starts with
+        // U+FEFF keeps it, wherever it stands.
+        QTest::newRow("U+FEFF starting a field is text")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a,\xEF\xBB\xBF" "b\n\xEF\xBB\xBF\xEF\xBB\xBF\n")
+            << QStringList{QStringLiteral("1:\uFEFFa|\uFEFFb"), QStringLiteral("2:\uFEFF\uFEFF")};
         QTest::newRow("spaces kept") << QByteArray(" a , b \n") << QStringList{"1: a | b "};
         QTest::newRow("lone CR is text") << QByteArray("a\rb,c\n") << QStringList{"1:a\rb|c"};
     }
