@@ -37,7 +37,7 @@ void ReportWindow::addRows(const QString& gridName, const QString& accessibleNam
     auto* grid = new QTableView(this);
     grid->setObjectName(gridName);
     grid->setAccessibleName(accessibleName);
-    m_model = new ReportTableModel(m_doc, 0, this);
+    m_model = new ReportTableModel(ReportDocument{}, 0, this);
     grid->setModel(m_model);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
@@ -59,8 +59,12 @@ void ReportWindow::addRows(const QString& gridName, const QString& accessibleNam
 
 void ReportWindow::setDocument(const ReportDocument& doc)
 {
-    m_doc = doc;
-    m_model->setDocument(m_doc);
+    m_model->setDocument(doc);
+}
+
+const ReportDocument& ReportWindow::document() const
+{
+    return m_model->document();
 }
 
 void ReportWindow::showDocument(const ReportDocument& doc)
@@ -77,5 +81,5 @@ bool ReportWindow::PrintReport()
         return false;
     }
     PrintLayout out(*m_printer, m_till.messages, m_till.log);
-    return ReportPrint::print(m_doc, out);
+    return ReportPrint::print(document(), out);
 }

@@ -18,7 +18,7 @@ class ReportWindow : public QWidget {
 public:
     /// Prints the document shown; says so when the till has no printer.
     bool PrintReport();
-    const ReportDocument& document() const { return m_doc; }
+    const ReportDocument& document() const;
 
 protected:
     /// `name` is the window's objectName, `caption` its window title.
@@ -37,6 +37,6 @@ protected:
 private:
     TillContext& m_till;
     Printer* m_printer;
-    ReportDocument m_doc;
+    /// Holds the document shown (and printed).
     ReportTableModel* m_model = nullptr;
 };
